@@ -1,0 +1,66 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace harvanta {
+
+namespace fs = std::filesystem;
+
+bool MakeSureDirectoryPathExists(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return fs::is_directory(folder, ec);
+}
+
+fs::path TemporarySibling(const fs::path& target) {
+  static std::atomic<unsigned long> counter{0};
+  std::string name = "." + target.filename().string() + ".part-" + std::to_string(getpid()) +
+                     "-" + std::to_string(counter++);
+  return target.parent_path() / name;
+}
+
+bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
+  fs::path temp = TemporarySibling(target);
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (close(fd) != 0) ok = false;
+  if (ok && rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+bool IsPathWithin(const fs::path& folder, const fs::path& path) {
+  fs::path base = folder.lexically_normal();
+  fs::path full = path.lexically_normal();
+  if (!base.is_absolute() || !full.is_absolute()) return false;
+  if (!base.has_filename()) base = base.parent_path();  // "/a/b/" -> "/a/b"
+  auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+  if (b != base.end()) return false;
+  // Something other than an empty trailing segment must follow the folder.
+  for (; f != full.end(); ++f) {
+    if (!f->empty()) return true;
+  }
+  return false;
+}
+
+}  // namespace harvanta

@@ -1,0 +1,24 @@
+#pragma once
+// Small file-system routines shared by the crawler and the updater.
+
+#include <filesystem>
+#include <string_view>
+
+namespace harvanta {
+
+// Creates every missing folder of `folder`. True when it exists afterwards.
+bool MakeSureDirectoryPathExists(const std::filesystem::path& folder);
+
+// Writes `bytes` to `target` whole or not at all: the bytes go to a temporary
+// file in the target's folder, which is then renamed over the target. On any
+// failure the temporary file is removed and an existing target stays as it was.
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// A temporary file name in the folder of `target`, unique to this process and call.
+std::filesystem::path TemporarySibling(const std::filesystem::path& target);
+
+// True when `path`, with its "." and ".." segments resolved lexically, lies
+// strictly below `folder` (also resolved). Both must be absolute.
+bool IsPathWithin(const std::filesystem::path& folder, const std::filesystem::path& path);
+
+}  // namespace harvanta

@@ -1,0 +1,46 @@
+#pragma once
+// One regular expression run over a text, with the captured groups of every match.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harvanta {
+
+class RegexMatcher {
+ public:
+  RegexMatcher();
+  ~RegexMatcher();
+  RegexMatcher(const RegexMatcher&) = delete;
+  RegexMatcher& operator=(const RegexMatcher&) = delete;
+
+  // Compiles `pattern`; both flags are on unless turned off. Matching is
+  // always global. False (and no expression held) when the pattern is invalid.
+  bool Compile(std::string_view pattern, bool ignoreCase = true, bool multiLine = true);
+
+  // Finds every non-overlapping match in `subject`, left to right, and keeps
+  // them. Returns their number; 0 without an expression.
+  int Execute(std::string_view subject);
+
+  // Number of matches of the last Execute; 0 after Compile.
+  int MatchCount() const { return matchCount_; }
+
+  // Text captured by group `group` of match `match`, both counted from 1.
+  // Empty outside the matches or groups, and for a group that took no part.
+  std::string SubMatch(int match, int group) const;
+
+ private:
+  struct Code;
+  struct Match {
+    // Start and end byte offsets of each capture group; npos for an unset group.
+    std::vector<std::pair<size_t, size_t>> groups;
+  };
+
+  std::unique_ptr<Code> expression_;
+  std::string subject_;
+  std::vector<Match> matches_;
+  int matchCount_ = 0;
+};
+
+}  // namespace harvanta
