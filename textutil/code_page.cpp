@@ -4,8 +4,12 @@
 
 namespace harvanta {
 
-std::string AnsiToUtf8(std::string_view text) { return GbkToUtf8(text); }
+std::string AnsiToUtf8(std::string_view text) {
+  return GbkToUtf8(text);
+}
 
-std::string Utf8ToAnsi(std::string_view bytes) { return Utf8ToGbk(bytes); }
+std::string Utf8ToAnsi(std::string_view bytes) {
+  return Utf8ToGbk(bytes);
+}
 
 }  // namespace harvanta

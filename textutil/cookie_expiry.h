@@ -7,8 +7,8 @@ namespace harvanta {
 
 struct DateTime {
   int year = 1970;
-  int month = 1;    // 1 to 12
-  int day = 1;      // day of month
+  int month = 1;  // 1 to 12
+  int day = 1;    // day of month
   int hour = 0;
   int minute = 0;
   int second = 0;

@@ -44,9 +44,8 @@ bool RegexMatcher::Compile(std::string_view pattern, bool ignoreCase, bool multi
   pcre2_set_newline(compile_context, PCRE2_NEWLINE_LF);
   int error = 0;
   PCRE2_SIZE error_offset = 0;
-  pcre2_code* code =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error,
-                    &error_offset, compile_context);
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   options, &error, &error_offset, compile_context);
   pcre2_compile_context_free(compile_context);
   if (code == nullptr) return false;
 

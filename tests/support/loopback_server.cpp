@@ -7,7 +7,9 @@ namespace harvanta::test {
 
 LoopbackServer::LoopbackServer() = default;
 
-LoopbackServer::~LoopbackServer() { Stop(); }
+LoopbackServer::~LoopbackServer() {
+  Stop();
+}
 
 void LoopbackServer::Start() {
   port_ = server_.bind_to_any_port("127.0.0.1");
@@ -24,6 +26,8 @@ void LoopbackServer::Stop() {
   }
 }
 
-std::string LoopbackServer::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::origin() const {
+  return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 }  // namespace harvanta::test

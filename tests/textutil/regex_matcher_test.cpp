@@ -13,7 +13,8 @@ TEST(RegexMatcher, PicksCookiesOutOfAHeaderBlock) {
   RegexMatcher matcher;
   ASSERT_TRUE(matcher.Compile(kCookiePattern));
   EXPECT_EQ(matcher.MatchCount(), 0);
-  EXPECT_EQ(matcher.Execute("HTTP/1.1 200 OK\r\nSet-Cookie: a=1; path=/\r\nset-cookie:b=2;\r\n"), 2);
+  EXPECT_EQ(matcher.Execute("HTTP/1.1 200 OK\r\nSet-Cookie: a=1; path=/\r\nset-cookie:b=2;\r\n"),
+            2);
   EXPECT_EQ(matcher.MatchCount(), 2);
   EXPECT_EQ(matcher.SubMatch(1, 1), "a");
   EXPECT_EQ(matcher.SubMatch(1, 2), "1");

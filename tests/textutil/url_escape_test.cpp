@@ -63,8 +63,12 @@ TEST(Utf8Unescape, ResolvesEscapesInEitherCaseAndConvertsToGbk) {
 TEST(CodePage, ConvertsBetweenGbkAndUtf8) {
   EXPECT_EQ(AnsiToUtf8(""), "");
   EXPECT_EQ(Utf8ToAnsi(""), "");
-  EXPECT_EQ(AnsiToUtf8(kZhong + "a"), "\xE4\xB8\xAD" "a");
-  EXPECT_EQ(Utf8ToAnsi("\xE4\xB8\xAD" "a"), kZhong + "a");
+  EXPECT_EQ(AnsiToUtf8(kZhong + "a"),
+            "\xE4\xB8\xAD"
+            "a");
+  EXPECT_EQ(Utf8ToAnsi("\xE4\xB8\xAD"
+                       "a"),
+            kZhong + "a");
   // "工程项目" round trip.
   const std::string folder = "\xE5\xB7\xA5\xE7\xA8\x8B\xE9\xA1\xB9\xE7\x9B\xAE";
   EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi(folder)), folder);
@@ -73,8 +77,12 @@ TEST(CodePage, ConvertsBetweenGbkAndUtf8) {
 
 TEST(CodePage, ReplacesWhatTheTargetCannotCarry) {
   // An emoji has no GBK form; malformed UTF-8 bytes are replaced one by one.
-  EXPECT_EQ(Utf8ToAnsi("a\xF0\x9F\x98\x80" "b"), "a?b");
-  EXPECT_EQ(Utf8ToAnsi("a\xFF\xC0" "b"), "a??b");
+  EXPECT_EQ(Utf8ToAnsi("a\xF0\x9F\x98\x80"
+                       "b"),
+            "a?b");
+  EXPECT_EQ(Utf8ToAnsi("a\xFF\xC0"
+                       "b"),
+            "a??b");
   EXPECT_EQ(Utf8ToAnsi("a\xE4\xB8"), "a?");
   // A lead byte without its trail byte.
   EXPECT_EQ(AnsiToUtf8("a\xD6"), "a?");
