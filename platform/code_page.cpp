@@ -19,10 +19,11 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts `in`; `skip` tells how many input bytes to replace with the
-  // default character when iconv stops at a sequence it cannot take.
+  // Converts `in`; `skip` tells how many input bytes iconv could not take
+  // when it stops at a sequence. Those bytes become one default character,
+  // or are copied unchanged when `keepInvalid` is set.
   template <typename SkipLength>
-  std::string Convert(std::string_view in, SkipLength skip) {
+  std::string Convert(std::string_view in, SkipLength skip, bool keepInvalid = false) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // reset shift state
     std::string out;
     out.reserve(in.size() * 3 / 2 + 16);
@@ -38,7 +39,11 @@ class Converter {
       if (errno == E2BIG) continue;
       // EILSEQ (not convertible) or EINVAL (cut sequence at the end).
       size_t n = errno == EINVAL ? src_left : skip(std::string_view(src, src_left));
-      out.push_back(kDefaultChar);
+      if (keepInvalid) {
+        out.append(src, n);
+      } else {
+        out.push_back(kDefaultChar);
+      }
       src += n;
       src_left -= n;
     }
@@ -77,6 +82,12 @@ std::string GbkToUtf8(std::string_view gbk) {
   thread_local Converter converter("UTF-8", "CP936");
   // A byte that starts no GBK character is replaced on its own.
   return converter.Convert(gbk, [](std::string_view) { return size_t{1}; });
+}
+
+std::string GbkToUtf8KeepingInvalid(std::string_view gbk) {
+  thread_local Converter converter("UTF-8", "CP936");
+  return converter.Convert(
+      gbk, [](std::string_view) { return size_t{1}; }, true);
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {

@@ -13,6 +13,9 @@ inline constexpr char kDefaultChar = '?';
 // GBK bytes to UTF-8. Bytes that are not GBK become kDefaultChar.
 std::string GbkToUtf8(std::string_view gbk);
 
+// GBK bytes to UTF-8, copying bytes that are not GBK unchanged (for file names).
+std::string GbkToUtf8KeepingInvalid(std::string_view gbk);
+
 // UTF-8 bytes to GBK. Malformed UTF-8 and characters GBK lacks become kDefaultChar.
 std::string Utf8ToGbk(std::string_view utf8);
 

@@ -1,0 +1,92 @@
+// harvanta: the crawl engine without a window, for scripts and servers.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli_front_end.h"
+#include "cli/cli_options.h"
+#include "crawler/analysis.h"
+#include "crawler/crawl_texts.h"
+#include "crawler/download.h"
+#include "crawler/url_helpers.h"
+#include "http/cookie_store.h"
+#include "http/page_fetcher.h"
+#include "platform/code_page.h"
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+  interrupted = 1;
+}
+
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+
+// The project root as a folder text ending in "/", absolute.
+std::string ProjectRootFor(const std::string& option) {
+  namespace fs = std::filesystem;
+  fs::path root = option.empty() ? fs::current_path() / "工程项目" : fs::absolute(option);
+  std::string text = root.lexically_normal().string();
+  if (text.empty() || text.back() != '/') text.push_back('/');
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace harvanta;
+  std::string error;
+  const auto options = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::fprintf(stderr, "harvanta: %s\n\n%s", error.c_str(), CliUsage().c_str());
+    return kExitUsage;
+  }
+  if (options->command == CliOptions::Command::Help) {
+    std::fputs(CliUsage().c_str(), stdout);
+    return 0;
+  }
+
+  AppState state;
+  state.startUrl = Utf8ToGbk(options->url);
+  state.taskName =
+      options->taskName.empty() ? HostPart(state.startUrl) : Utf8ToGbk(options->taskName);
+  if (!IsUsableTaskName(state.taskName)) {
+    std::fprintf(
+        stderr,
+        "harvanta: the address '%s' names no host to use as the task name; give --task NAME\n",
+        options->url.c_str());
+    return kExitUsage;
+  }
+  state.projectRoot = ProjectRootFor(options->projectRoot);
+  state.projectFolder = state.projectRoot;
+
+  struct sigaction action = {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+
+  CookieStore cookies;
+  PageFetcher fetcher(cookies);
+  fetcher.SetStopCheck([] { return interrupted != 0; });
+  CliFrontEnd frontEnd(state, fetcher, interrupted, stdout,
+                       isatty(STDERR_FILENO) ? stderr : nullptr);
+  CrawlContext context{state, fetcher, frontEnd};
+
+  AppendTaskRow(context, Texts().rowStaticTask, state.startUrl, Texts().stateWaiting);
+  const bool analysed = StartAnalysis(context);
+  frontEnd.EndStage();
+  if (!analysed) return interrupted ? kExitInterrupted : 0;
+  if (options->command == CliOptions::Command::Copy) {
+    const bool downloaded = StartDownload(context);
+    frontEnd.EndStage();
+    if (!downloaded) return interrupted ? kExitInterrupted : 0;
+  }
+  return 0;
+}

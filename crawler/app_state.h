@@ -1,0 +1,48 @@
+#pragma once
+// The one record of the current task and the crawl's state for a run of a front end.
+
+#include <cstdint>
+#include <string>
+
+#include "crawler/folded_text_list.h"
+
+namespace harvanta {
+
+// Kind of an address by its extension.
+enum class FileKind : int {
+  Other = 0,
+  Page = 1,
+  Image = 2,
+  Media = 3,
+  Archive = 4,
+  Executable = 5,
+};
+
+struct CrawlCounters {
+  int32_t pages = 0;
+  int32_t images = 0;
+  int32_t media = 0;
+  int32_t archives = 0;
+  int32_t executables = 0;
+  int32_t others = 0;
+};
+
+// Texts are GBK; folders use "/" and end with "/". Nothing here is ever reset
+// during a run: lists, counters and rows keep growing across tasks.
+struct AppState {
+  // The project root: the program's folder + "/工程项目/". Fixed at start-up.
+  std::string projectRoot;
+  // Where files are written: the project root at start-up, the task folder
+  // (project root + task name + "/") once an analysis starts.
+  std::string projectFolder;
+  std::string taskName;
+  std::string startHost;
+  std::string startUrl;
+  int stopRequested = 0;
+  FoldedTextList visitedPages;
+  CrawlCounters counters;
+  FoldedTextList fileList;
+  int32_t nextRow = 0;
+};
+
+}  // namespace harvanta

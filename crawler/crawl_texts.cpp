@@ -1,0 +1,69 @@
+#include "crawler/crawl_texts.h"
+
+#include "platform/code_page.h"
+
+namespace harvanta {
+namespace {
+
+std::string G(std::string_view utf8) {
+  return Utf8ToGbk(utf8);
+}
+
+struct KindTexts {
+  std::string image = G("图片文件");
+  std::string media = G("媒体文件");
+  std::string archive = G("压缩文件");
+  std::string executable = G("执行文件");
+  std::string other = G("未知文件");
+  std::string none;
+};
+
+struct StatusLabels {
+  std::string pages = G("已采集文件:");
+  std::string images = G(" 图片:");
+  std::string media = G(" FLASH:");
+  std::string archives = G(" 压缩文件:");
+  std::string executables = G(" 执行文件:");
+  std::string others = G(" 文件其它:");
+};
+
+}  // namespace
+
+const CrawlTexts& Texts() {
+  static const CrawlTexts texts{
+      G("工程项目"),           G("静态任务"),           G("等待开始"),
+      G("分析完毕"),           G("下载取回"),           G("下载完毕"),
+      G("下载失败"),           G("分析任务已经停止！"), G("分析任务已经完成，下面开始下载数据！"),
+      G("下载任务已经停止！"), G("下载任务已经完成！"), G("工程项目已经全部完成。"),
+  };
+  return texts;
+}
+
+const std::string& RowTitleFor(FileKind kind) {
+  static const KindTexts texts;
+  switch (kind) {
+    case FileKind::Image:
+      return texts.image;
+    case FileKind::Media:
+      return texts.media;
+    case FileKind::Archive:
+      return texts.archive;
+    case FileKind::Executable:
+      return texts.executable;
+    case FileKind::Other:
+      return texts.other;
+    case FileKind::Page:
+      break;
+  }
+  return texts.none;
+}
+
+std::string StatusLine(const CrawlCounters& c) {
+  static const StatusLabels labels;
+  return labels.pages + std::to_string(c.pages) + labels.images + std::to_string(c.images) +
+         labels.media + std::to_string(c.media) + labels.archives + std::to_string(c.archives) +
+         labels.executables + std::to_string(c.executables) + labels.others +
+         std::to_string(c.others);
+}
+
+}  // namespace harvanta

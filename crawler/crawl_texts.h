@@ -1,0 +1,35 @@
+#pragma once
+// The fixed texts the crawl shows: row titles, state cells, messages and
+// status labels, in GBK. Kept here once; front ends convert them for display.
+
+#include <string>
+
+#include "crawler/app_state.h"
+
+namespace harvanta {
+
+struct CrawlTexts {
+  std::string projectFolderName;    // 工程项目
+  std::string rowStaticTask;        // 静态任务
+  std::string stateWaiting;         // 等待开始
+  std::string stateAnalysed;        // 分析完毕
+  std::string rowDownloaded;        // 下载取回
+  std::string stateDownloaded;      // 下载完毕
+  std::string stateDownloadFailed;  // 下载失败
+  std::string analysisStopped;      // 分析任务已经停止！
+  std::string analysisDone;         // 分析任务已经完成，下面开始下载数据！
+  std::string downloadStopped;      // 下载任务已经停止！
+  std::string downloadDone;         // 下载任务已经完成！
+  std::string projectDone;          // 工程项目已经全部完成。
+};
+
+// The texts in GBK, converted once.
+const CrawlTexts& Texts();
+
+// Row title of a listed file of this kind; empty for a page.
+const std::string& RowTitleFor(FileKind kind);
+
+// "已采集文件:3 图片:10 FLASH:0 压缩文件:0 执行文件:0 文件其它:0" in GBK.
+std::string StatusLine(const CrawlCounters& counters);
+
+}  // namespace harvanta

@@ -1,0 +1,42 @@
+#include "crawler/local_disk.h"
+
+#include <system_error>
+
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+
+namespace harvanta {
+
+namespace fs = std::filesystem;
+
+std::filesystem::path DiskPathOf(std::string_view localPath) {
+  std::string out;
+  out.reserve(localPath.size() * 3 / 2);
+  size_t from = 0;
+  while (from <= localPath.size()) {
+    size_t slash = localPath.find('/', from);
+    size_t end = slash == std::string_view::npos ? localPath.size() : slash;
+    std::string_view segment = localPath.substr(from, end - from);
+    out += IsValidUtf8(segment) ? std::string(segment) : GbkToUtf8KeepingInvalid(segment);
+    if (slash == std::string_view::npos) break;
+    out.push_back('/');
+    from = slash + 1;
+  }
+  return fs::path(out);
+}
+
+std::optional<fs::path> WritableTarget(const AppState& state, std::string_view localPath,
+                                       bool asPage) {
+  fs::path target = DiskPathOf(localPath);
+  std::error_code ec;
+  const bool namesFolder =
+      localPath.empty() || localPath.back() == '/' || fs::is_directory(target, ec);
+  if (namesFolder) {
+    if (!asPage) return std::nullopt;
+    target /= "index.html";
+  }
+  if (!IsPathWithin(DiskPathOf(state.projectFolder), target)) return std::nullopt;
+  return target;
+}
+
+}  // namespace harvanta

@@ -1,0 +1,26 @@
+#pragma once
+// From a local path text (GBK, "/" separators) to a file on disk, and the
+// rules that keep every write inside the task folder.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "crawler/app_state.h"
+
+namespace harvanta {
+
+// The path on disk for a local path text. File names on disk are UTF-8: a
+// segment that already is valid UTF-8 stays as it is, any other is taken as
+// GBK and converted, and bytes that are neither stay unchanged.
+std::filesystem::path DiskPathOf(std::string_view localPath);
+
+// Where the file for `localPath` is written, or nothing when it must not be
+// written: a path that does not lie below the task folder once its "." and
+// ".." segments are resolved. A path that names a folder (ends in "/", or is
+// an existing folder) gets "index.html" inside it when `asPage` is true and is
+// refused otherwise.
+std::optional<std::filesystem::path> WritableTarget(const AppState& state,
+                                                    std::string_view localPath, bool asPage);
+
+}  // namespace harvanta

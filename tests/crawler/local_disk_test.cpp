@@ -1,0 +1,54 @@
+#include "crawler/local_disk.h"
+
+#include <gtest/gtest.h>
+
+#include "crawler/url_helpers.h"
+#include "platform/code_page.h"
+#include "tests/support/temp_dir.h"
+
+namespace harvanta {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DiskPathOf, ConvertsGbkSegmentsAndKeepsUtf8Ones) {
+  const std::string gbkName = Utf8ToGbk("中文");
+  EXPECT_EQ(DiskPathOf("/a/" + gbkName + "/b.gif").string(), "/a/中文/b.gif");
+  EXPECT_EQ(DiskPathOf("/a/中文/b.gif").string(), "/a/中文/b.gif");
+  // A byte that is neither UTF-8 nor GBK stays as it is.
+  EXPECT_EQ(DiskPathOf("/a/x\xFF.gif").string(), "/a/x\xFF.gif");
+  EXPECT_EQ(DiskPathOf("/t//img/a.gif").string(), "/t//img/a.gif");
+}
+
+TEST(WritableTarget, KeepsEveryWriteBelowTheTaskFolder) {
+  test::TempDir dir;
+  AppState state;
+  state.startHost = "h";
+  state.projectFolder = (dir.path() / "t").string() + "/";
+  const std::string task = state.projectFolder;
+
+  auto target = [&](const std::string& address, bool asPage) {
+    return WritableTarget(state, LocalPathFor(state, address), asPage);
+  };
+  EXPECT_EQ(target("http://h/img/a.gif", false), fs::path(task + "/img/a.gif"));
+  // A folder address is saved as index.html when it is a page, never as a file.
+  EXPECT_EQ(target("http://h/", true), fs::path(task + "/index.html"));
+  EXPECT_EQ(target("http://h/news/", true), fs::path(task + "/news/index.html"));
+  EXPECT_EQ(target("http://h", true), fs::path(task + "index.html"));
+  EXPECT_EQ(target("http://h", false), std::nullopt);
+  // Climbing out of the task folder, or a path that is not below it at all.
+  EXPECT_EQ(target("http://h/../../x", true), std::nullopt);
+  EXPECT_EQ(target("http://h/a/../../../x.gif", false), std::nullopt);
+  EXPECT_EQ(target("http://other/x.gif", false), std::nullopt);
+  state.startHost = "";
+  EXPECT_EQ(target("/etc/x", true), std::nullopt);
+
+  // An existing folder is written into as a page, never replaced.
+  state.startHost = "h";
+  fs::create_directories(task + "/dir");
+  EXPECT_EQ(target("http://h/dir", true), fs::path(task + "/dir/index.html"));
+  EXPECT_EQ(target("http://h/dir", false), std::nullopt);
+}
+
+}  // namespace
+}  // namespace harvanta
