@@ -224,6 +224,24 @@ TEST(PageFetcherFailure, ServerThatStopsSendingEndsWithinTheLimit) {
   EXPECT_FALSE(fetcher.LastReport().connected);
 }
 
+TEST(PageFetcherFailure, HttpsAddressGoesOverTlsToItsOwnPort) {
+  // A plain server that never answers the TLS greeting: the handshake runs out of time.
+  RawHttpServer server([](const RawRequest&) { return RawHttpServer::Reply(200, "plain"); });
+  server.Start();
+  CookieStore cookies;
+  PageFetcher fetcher(cookies);
+  fetcher.SetTimeouts(400ms, 400ms);
+  auto start = Clock::now();
+  std::string headers;
+  EXPECT_EQ(fetcher.Request("https://127.0.0.1:" + std::to_string(server.port()) + "/", "", "",
+                            headers, ""),
+            PageFetcher::FailureResult());
+  EXPECT_LT(Clock::now() - start, 3s);
+  EXPECT_FALSE(fetcher.LastReport().connected);
+  EXPECT_EQ(server.Connections(), 1);
+  EXPECT_TRUE(server.Requests().empty());  // nothing readable as plain HTTP arrived
+}
+
 TEST(PageFetcherStop, StopCheckEndsTheExchangeWithTheFailureResult) {
   RawHttpServer server([](const RawRequest&) {
     RawReply reply;
