@@ -93,28 +93,71 @@ bool IsRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The lines of a header text as libcurl takes them, without their CR LF. A line with nothing
-// after its colon is written "Name;", libcurl's form for an empty header.
-curl_slist* HeaderList(std::string_view text, bool& hasCookie) {
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// The header lines of one hop as libcurl takes them: the completed header text line by line
+// (without CR LF; a line with nothing after its colon written "Name;", libcurl's form for an empty
+// header), then the store's cookies unless the caller gave a Cookie line, then empty entries that
+// keep libcurl from adding headers of its own.
+curl_slist* HopHeaders(std::string_view text, const std::string& cookies, bool emptyPost) {
   curl_slist* list = nullptr;
-  hasCookie = false;
+  bool callerCookie = false;
   while (!text.empty()) {
     size_t end = text.find('\n');
     std::string line(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    if (StartsWithNoCase(line, "cookie:")) hasCookie = true;
+    if (StartsWithNoCase(line, "cookie:")) callerCookie = true;
     size_t colon = line.find(':');
     if (colon != std::string::npos && Trim(std::string_view(line).substr(colon + 1), " \t").empty())
       line = line.substr(0, colon) + ";";
     list = curl_slist_append(list, line.c_str());
   }
+  if (!callerCookie && !cookies.empty())
+    list = curl_slist_append(list, ("Cookie: " + cookies).c_str());
+  for (const char* removed : {"Accept:", "Expect:", "Proxy-Connection:"})
+    list = curl_slist_append(list, removed);
+  if (emptyPost) {
+    list = curl_slist_append(list, "Content-Type:");
+    list = curl_slist_append(list, "Content-Length:");
+  }
   return list;
 }
 
-struct HeaderListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+// What one response said, read from its header lines as they arrive.
+struct ResponseHead {
+  bool statusSeen = false;
+  int status = 0;
+  bool complete = false;  // the blank line after the final response's headers arrived
+  std::string location;
+  std::vector<std::string> setCookies;
+
+  void Take(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (StartsWithNoCase(line, "HTTP/")) {  // a status line starts a new response
+      *this = ResponseHead();
+      statusSeen = true;
+      size_t space = line.find(' ');
+      for (size_t i = space == std::string_view::npos ? line.size() : space + 1;
+           i < line.size() && line[i] >= '0' && line[i] <= '9' && status < 1000; ++i)
+        status = status * 10 + (line[i] - '0');
+      return;
+    }
+    if (line.empty()) {
+      // An interim 1xx answer is followed by the real one.
+      if (status < 100 || status >= 200) complete = true;
+      return;
+    }
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    std::string name = Lowered(Trim(line.substr(0, colon), " \t"));
+    std::string_view value = Trim(line.substr(colon + 1), " \t");
+    if (name == "location") location = std::string(value);
+    if (name == "set-cookie") setCookies.emplace_back(value);
+  }
 };
 
 bool IsZeroDate(const DateTime& d) {
@@ -254,35 +297,20 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
   const std::string proxyText(Trim(proxy, " \t"));
 
   for (int redirects = 0;; ++redirects) {
-    int status = 0;
-    bool statusSeen = false;
-    bool headersDone = false;
-    std::string location;
-    std::vector<std::string> setCookies;
-    std::optional<FetchTarget> next;
+    ResponseHead head;
+    std::optional<FetchTarget> next;  // where a redirect that will be followed leads
 
-    CURL* easy = transfer_->Fresh();
-    bool hasCookie = false;
+    const std::string& headerText = post ? postHeaders : getHeaders;
     std::unique_ptr<curl_slist, HeaderListDeleter> list(
-        HeaderList(post ? postHeaders : getHeaders, hasCookie));
-    if (!hasCookie) {
-      std::string cookies = cookies_->CookieText(target.host, target.path, target.secure);
-      if (!cookies.empty())
-        list.reset(curl_slist_append(list.release(), ("Cookie: " + cookies).c_str()));
-    }
-    // Headers libcurl would add of its own: none of them goes out.
-    for (const char* removed : {"Accept:", "Expect:", "Proxy-Connection:"})
-      list.reset(curl_slist_append(list.release(), removed));
-    if (post && postData.empty()) {
-      list.reset(curl_slist_append(list.release(), "Content-Type:"));
-      list.reset(curl_slist_append(list.release(), "Content-Length:"));
-    }
-
+        HopHeaders(headerText, cookies_->CookieText(target.host, target.path, target.secure),
+                   post && postData.empty()));
     const bool viaProxy = !proxyText.empty() && !target.secure;
     const std::string url = std::string(target.secure ? "https://" : "http://") + target.host +
                             ":" + std::to_string(target.port) + "/";
     const std::string requestTarget =
         viaProxy ? AbsoluteRequestTarget(target) : EscapeRequestTarget(target.path);
+
+    CURL* easy = transfer_->Fresh();
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
@@ -301,33 +329,10 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
     }
 
     auto onHeader = [&](std::string_view line) {
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-      if (StartsWithNoCase(line, "HTTP/")) {
-        statusSeen = true;
-        headersDone = false;
-        size_t space = line.find(' ');
-        status = 0;
-        for (size_t i = space == std::string_view::npos ? line.size() : space + 1;
-             i < line.size() && line[i] >= '0' && line[i] <= '9' && status < 1000; ++i)
-          status = status * 10 + (line[i] - '0');
-        location.clear();
-        setCookies.clear();
-        return true;
-      }
-      if (line.empty()) {
-        if (status >= 200 || status < 100) {  // an interim 1xx answer is followed by the real one
-          headersDone = true;
-          if (IsRedirect(status) && !location.empty() && redirects < kMaxRedirects)
-            next = ResolveLocation(target, location);
-        }
-        return true;
-      }
-      size_t colon = line.find(':');
-      if (colon == std::string_view::npos) return true;
-      std::string name = Lowered(Trim(line.substr(0, colon), " \t"));
-      std::string_view value = Trim(line.substr(colon + 1), " \t");
-      if (name == "location") location = std::string(value);
-      if (name == "set-cookie") setCookies.emplace_back(value);
+      head.Take(line);
+      if (head.complete && IsRedirect(head.status) && !head.location.empty() &&
+          redirects < kMaxRedirects)
+        next = ResolveLocation(target, head.location);
       return true;
     };
     auto onBody = [&](std::string_view piece) {
@@ -337,23 +342,22 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
     };
 
     CurlTransfer::Outcome outcome = transfer_->Run(limits_, onHeader, onBody, pump_, stop_);
-    list.reset();
-    report_.connected = statusSeen;
-    report_.status = statusSeen ? status : 0;
+    report_.connected = head.statusSeen;
+    report_.status = head.statusSeen ? head.status : 0;
     if (outcome.aborted) {
       report_.aborted = true;
       return;
     }
-    for (const std::string& cookie : setCookies)
+    for (const std::string& cookie : head.setCookies)
       cookies_->StoreHeader(target.host, target.path, cookie);
-    if (headersDone && next) {
+    if (head.complete && next) {
       // 303 asks for a GET; after 301 and 302 a POST turns into a GET too, as browsers do.
-      if (status == 303 || status == 301 || status == 302) post = false;
+      if (head.status == 303 || head.status == 301 || head.status == 302) post = false;
       target = *next;
       report_.bytes = 0;
       continue;
     }
-    report_.complete = headersDone && outcome.code == CURLE_OK;
+    report_.complete = head.complete && outcome.code == CURLE_OK;
     return;
   }
 }
