@@ -1,5 +1,6 @@
 #include "updater/resumable_downloader.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/updater/range_server.h"
 #include "tests/updater/same_bytes.h"
+#include "tests/updater/tls_server.h"
 
 namespace harvanta {
 namespace {
@@ -290,6 +292,43 @@ TEST_F(DownloaderTest, LocalFileThatCannotBeOpenedIsReported) {
   EXPECT_FALSE(Fetch());
   EXPECT_EQ(completion.text, "本地文件无法打开");
   EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(ResumableDownloader, VerifiesTheCertificateOfAnHttpsServer) {
+  test::TlsServer server("hello");
+  server.Start();
+  // The server itself works: a client that does not verify gets the body.
+  CURL* plain = curl_easy_init();
+  curl_easy_setopt(plain, CURLOPT_URL, server.url("/file.zip").c_str());
+  curl_easy_setopt(plain, CURLOPT_SSL_VERIFYPEER, 0L);
+  curl_easy_setopt(plain, CURLOPT_SSL_VERIFYHOST, 0L);
+  curl_easy_setopt(plain, CURLOPT_NOPROXY, "*");
+  std::string body;
+  curl_easy_setopt(
+      plain, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
+        static_cast<std::string*>(out)->append(data, size * n);
+        return size * n;
+      });
+  curl_easy_setopt(plain, CURLOPT_WRITEDATA, &body);
+  ASSERT_EQ(curl_easy_perform(plain), CURLE_OK);
+  curl_easy_cleanup(plain);
+  ASSERT_EQ(body, "hello");
+  ASSERT_EQ(server.answered(), 1);
+
+  test::TempDir dir;
+  ResumableDownloader downloader;
+  std::string text;
+  ASSERT_TRUE(downloader.Init(
+      nullptr, [&](const std::string&, int, const std::string& t, int) { text = t; }));
+  downloader.SetLocalFile(dir / "file.zip");
+  downloader.SetUrl(server.url("/file.zip"), "");
+
+  EXPECT_FALSE(downloader.Download());
+
+  EXPECT_NE(text, "下载完毕");
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(server.answered(), 1);  // the handshake was refused: no request sent
+  EXPECT_EQ(test::ReadFile(dir / "file.zip"), "");
 }
 
 TEST(ResumableDownloader, BlockSizeAndTimeLimit) {

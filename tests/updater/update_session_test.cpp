@@ -22,6 +22,7 @@
 #include "tests/updater/range_server.h"
 #include "tests/updater/same_bytes.h"
 #include "tools/zip_writer.h"
+#include "updater/network_test.h"
 #include "updater/release_signature.h"
 #include "updater/unpack.h"
 
@@ -376,6 +377,11 @@ TEST(UpdaterSettings, ShippedValuesUnlessTheFileSetsThem) {
   EXPECT_EQ(set.baseAddress, "http://127.0.0.1:8080/release/");
   EXPECT_EQ(set.publicKey, "AB");
   EXPECT_EQ(set.networkTestHost, shipped.networkTestHost);
+}
+
+TEST(NetworkWorks, ResolvesAHostName) {
+  EXPECT_TRUE(NetworkWorks("localhost"));  // from the hosts file, no network needed
+  EXPECT_FALSE(NetworkWorks(""));
 }
 
 TEST(EscapeUrlSegment, EscapesEverythingButUnreservedCharacters) {
