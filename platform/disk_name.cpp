@@ -1,0 +1,12 @@
+#include "platform/disk_name.h"
+
+#include "platform/code_page.h"
+
+namespace harvanta {
+
+std::string DiskName(std::string_view segment) {
+  if (IsValidUtf8(segment)) return std::string(segment);
+  return GbkToUtf8(segment);
+}
+
+}  // namespace harvanta

@@ -1,0 +1,14 @@
+#pragma once
+// File names on disk are UTF-8; texts are GBK. A name segment taken from a
+// text is kept when its bytes already form valid UTF-8 and is converted from
+// GBK otherwise.
+
+#include <string>
+#include <string_view>
+
+namespace harvanta {
+
+// The on-disk (UTF-8) form of one name segment.
+std::string DiskName(std::string_view segment);
+
+}  // namespace harvanta
