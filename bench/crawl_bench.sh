@@ -96,7 +96,7 @@ for ((i = 1; i <= runs; i++)); do
   for name in harvanta wget curl; do
     case $name in
       harvanta) result=$(run_tool harvanta "$work/harvanta-out" "$harvanta" copy "$origin/" --task site --root "$work/harvanta-out/工程项目") ;;
-      wget) result=$(run_tool wget "$work/wget-out" wget -q -r -l inf "$origin/") ;;
+      wget) result=$(run_tool wget "$work/wget-out" wget -q -e robots=off -r -l inf "$origin/") ;;
       curl) result=$(run_tool curl "$work/curl-out" curl -s --create-dirs -K "$work/curl.cfg") ;;
     esac
     times[$name]+="${result% *} "

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/code_page.h"
+#include "platform/disk_name.h"
 #include "platform/file_system.h"
 
 namespace harvanta {
@@ -17,7 +17,7 @@ std::filesystem::path DiskPathOf(std::string_view localPath) {
     size_t slash = localPath.find('/', from);
     size_t end = slash == std::string_view::npos ? localPath.size() : slash;
     std::string_view segment = localPath.substr(from, end - from);
-    out += IsValidUtf8(segment) ? std::string(segment) : GbkToUtf8KeepingInvalid(segment);
+    out += DiskName(segment);
     if (slash == std::string_view::npos) break;
     out.push_back('/');
     from = slash + 1;

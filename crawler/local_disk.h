@@ -10,9 +10,7 @@
 
 namespace harvanta {
 
-// The path on disk for a local path text. File names on disk are UTF-8: a
-// segment that already is valid UTF-8 stays as it is, any other is taken as
-// GBK and converted, and bytes that are neither stay unchanged.
+// The path on disk for a local path text: each segment in its on-disk form (DiskName).
 std::filesystem::path DiskPathOf(std::string_view localPath);
 
 // Where the file for `localPath` is written, or nothing when it must not be

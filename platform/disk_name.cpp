@@ -6,7 +6,7 @@ namespace harvanta {
 
 std::string DiskName(std::string_view segment) {
   if (IsValidUtf8(segment)) return std::string(segment);
-  return GbkToUtf8(segment);
+  return GbkToUtf8KeepingInvalid(segment);
 }
 
 }  // namespace harvanta

@@ -1,7 +1,7 @@
 #pragma once
 // File names on disk are UTF-8; texts are GBK. A name segment taken from a
 // text is kept when its bytes already form valid UTF-8 and is converted from
-// GBK otherwise.
+// GBK otherwise; bytes that are neither stay as they are.
 
 #include <string>
 #include <string_view>

@@ -47,8 +47,14 @@ std::optional<std::string_view> KeyOf(std::string_view line) {
   return Trim(line.substr(0, eq));
 }
 
+// The value of a "key=value" line: blanks around it removed, then one pair of
+// enclosing double quotes, as the Windows profile functions read it.
 std::string_view ValueOf(std::string_view line) {
-  return Trim(line.substr(line.find('=') + 1));
+  std::string_view value = Trim(line.substr(line.find('=') + 1));
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value;
 }
 
 bool HoldsLineBreakOrZero(std::string_view s) {

@@ -28,7 +28,8 @@ class PrivateProfile {
   static PrivateProfile Load(const std::filesystem::path& file);
 
   // The value of `key` in the first section named `section`, with blanks
-  // around it removed; `fallback` when the section or the key is missing.
+  // around it and one pair of enclosing double quotes removed; `fallback`
+  // when the section or the key is missing.
   std::string GetString(std::string_view section, std::string_view key,
                         std::string_view fallback = {}) const;
   bool HasKey(std::string_view section, std::string_view key) const;

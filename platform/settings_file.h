@@ -1,7 +1,8 @@
 #pragma once
-// Settings read from an INI-style file beside the programs. The programs only read it.
+// Settings read from an INI file beside the programs, with the semantics of the
+// private-profile functions (see private_profile.h). The programs only read it.
 //
-//   ; a comment          # also a comment
+//   ; a comment
 //   [service]
 //   address = http://service.example/api.php
 //
@@ -12,35 +13,39 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/private_profile.h"
 
 namespace harvanta {
 
-// The name of the settings file in the program's folder.
+// The name of the main program's settings file in its folder.
 inline constexpr char kSettingsFileName[] = "harvanta.ini";
 
 class SettingsFile {
  public:
   // Reads `file`; a missing or unreadable file gives an empty set, so every look-up falls back.
-  static SettingsFile Read(const std::filesystem::path& file);
-  static SettingsFile Parse(std::string_view text);
+  static SettingsFile Read(const std::filesystem::path& file) {
+    return SettingsFile(PrivateProfile::Load(file));
+  }
+  static SettingsFile Parse(std::string_view text) {
+    return SettingsFile(PrivateProfile::FromBytes(text));
+  }
 
   // True when the file sets `key` in `section`, even to an empty value.
-  bool Has(std::string_view section, std::string_view key) const;
+  bool Has(std::string_view section, std::string_view key) const {
+    return profile_.HasKey(section, key);
+  }
 
   // The value the file sets, or `fallback` when it sets none.
   std::string Value(std::string_view section, std::string_view key,
-                    std::string_view fallback = {}) const;
+                    std::string_view fallback = {}) const {
+    return profile_.GetString(section, key, fallback);
+  }
 
  private:
-  struct Entry {
-    std::string section;
-    std::string key;
-    std::string value;
-  };
-  const Entry* Find(std::string_view section, std::string_view key) const;
+  explicit SettingsFile(PrivateProfile profile) : profile_(std::move(profile)) {}
 
-  std::vector<Entry> entries_;
+  PrivateProfile profile_;
 };
 
 }  // namespace harvanta
