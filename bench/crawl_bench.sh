@@ -12,6 +12,7 @@ runs=${1:-5}
 pages=${2:-2000}
 files=${3:-2000}
 work=$(mktemp -d /tmp/harvanta-bench-XXXXXX)
+chmod 755 "$work"  # nginx workers run as an unprivileged user
 port=$((20000 + RANDOM % 20000))
 nginx_pid=""
 
@@ -76,12 +77,14 @@ run_tool() {  # name, output folder, command...
   shift 2
   rm -rf "$out"
   mkdir -p "$out"
-  (cd "$out" && /usr/bin/time -f "%e %M" -o "$work/$name.time" "$@" >/dev/null 2>"$work/$name.err") || {
-    echo "$name failed:" >&2
+  local status=0
+  (cd "$out" && /usr/bin/time -f "%e %M" -o "$work/$name.time" "$@" >/dev/null 2>"$work/$name.err") || status=$?
+  if ((status != 0)); then
+    echo "$name failed (status $status):" >&2
     cat "$work/$name.err" >&2
     exit 1
-  }
-  cat "$work/$name.time"
+  fi
+  tail -n 1 "$work/$name.time"
 }
 
 declare -A tree=(

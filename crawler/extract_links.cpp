@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <array>
 
-
 namespace harvanta {
 namespace {
 
 constexpr std::array<std::string_view, 3> kOpeners = {"src=\"", "href=\"", "background=\""};
 
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool StartsWithFolded(std::string_view text, size_t at, std::string_view opener) {
   if (text.size() - at < opener.size()) return false;
@@ -21,12 +18,42 @@ bool StartsWithFolded(std::string_view text, size_t at, std::string_view opener)
   return true;
 }
 
-// Next match of `opener` at or after `from`, stepping over two-byte characters whole.
-size_t FindOpener(std::string_view text, std::string_view opener, size_t from) {
-  for (size_t i = from; i < text.size(); i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1) {
-    if (StartsWithFolded(text, i, opener)) return i;
+// What the scan must stop at: the first letter of an opener (either case),
+// and every byte of 0x80 or above, which starts a two-byte character.
+constexpr std::array<bool, 256> MakeStops() {
+  std::array<bool, 256> stops{};
+  for (int c = 0x80; c < 256; ++c) stops[c] = true;
+  for (std::string_view opener : kOpeners) {
+    stops[static_cast<unsigned char>(opener[0])] = true;
+    stops[static_cast<unsigned char>(opener[0] - 'a' + 'A')] = true;
   }
-  return std::string_view::npos;
+  return stops;
+}
+constexpr std::array<bool, 256> kStops = MakeStops();
+
+// Start positions of every match of each opener, in text order, found in one
+// walk by whole characters, so that no match starts inside a two-byte character.
+std::array<std::vector<size_t>, 3> FindOpeners(std::string_view text) {
+  std::array<std::vector<size_t>, 3> found;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!kStops[c]) {
+      ++i;
+      continue;
+    }
+    if (c >= 0x80) {
+      i += 2;
+      continue;
+    }
+    for (size_t k = 0; k < kOpeners.size(); ++k) {
+      if (Lower(static_cast<char>(c)) == kOpeners[k][0] && StartsWithFolded(text, i, kOpeners[k])) {
+        found[k].push_back(i);
+      }
+    }
+    ++i;
+  }
+  return found;
 }
 
 }  // namespace
@@ -35,10 +62,10 @@ std::vector<std::string> ExtractLinks(std::string_view text, std::string_view ba
                                       std::string_view startHost) {
   text = text.substr(0, std::min(text.size(), text.find('\0')));
   std::vector<std::string> links;
-  for (std::string_view opener : kOpeners) {
-    for (size_t at = FindOpener(text, opener, 0); at != std::string_view::npos;
-         at = FindOpener(text, opener, at + 1)) {
-      const size_t start = at + opener.size();
+  const auto found = FindOpeners(text);
+  for (size_t k = 0; k < kOpeners.size(); ++k) {
+    for (size_t at : found[k]) {
+      const size_t start = at + kOpeners[k].size();
       const size_t quote = text.find('"', start);
       std::string value = quote == std::string_view::npos
                               ? std::string()
