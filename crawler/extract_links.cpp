@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kOpeners = {"src=\"", "href=\"", "background=\""};
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool StartsWithFolded(std::string_view text, size_t at, std::string_view opener) {
   if (text.size() - at < opener.size()) return false;

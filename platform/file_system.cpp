@@ -22,8 +22,8 @@ bool MakeSureDirectoryPathExists(const fs::path& folder) {
 fs::path TemporarySibling(const fs::path& target) {
   static std::atomic<unsigned long> counter{0};
   static const std::string pid = std::to_string(getpid());
-  std::string name = "." + target.filename().string() + ".part-" + pid + "-" +
-                     std::to_string(counter++);
+  std::string name =
+      "." + target.filename().string() + ".part-" + pid + "-" + std::to_string(counter++);
   return target.parent_path() / name;
 }
 
