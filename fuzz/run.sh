@@ -20,26 +20,19 @@ declare -A sources=(
   [utf8_unescape_fuzz]="textutil/url_escape.cpp textutil/code_page.cpp platform/code_page.cpp"
   [gbk_conversion_fuzz]="platform/code_page.cpp"
   [extract_links_fuzz]="crawler/extract_links.cpp"
-  [local_path_fuzz]="crawler/local_disk.cpp crawler/url_helpers.cpp crawler/folded_text_list.cpp platform/code_page.cpp platform/file_system.cpp"
+  [local_path_fuzz]="crawler/local_disk.cpp crawler/url_helpers.cpp crawler/folded_text_list.cpp platform/code_page.cpp platform/disk_name.cpp platform/file_system.cpp"
+  [manifest_fuzz]="platform/code_page.cpp platform/file_system.cpp platform/private_profile.cpp updater/update_manifest.cpp updater/manifest_operations.cpp updater/manifest_date.cpp updater/relative_path.cpp updater/updater_texts.cpp"
+  [unpack_fuzz]="platform/code_page.cpp platform/disk_name.cpp platform/file_system.cpp updater/unpack.cpp updater/relative_path.cpp updater/updater_texts.cpp"
 )
-# Targets added by other modules declare their sources in fuzz/<target>.sources.
-for f in "$root"/fuzz/*.sources; do
-  [[ -e "$f" ]] || continue
-  name=$(basename "$f" .sources)
-  sources[$name]=$(grep -v '^#' "$f" | tr '\n' ' ')
-done
 declare -A libs=(
   [base64_decode_fuzz]=""
   [utf8_unescape_fuzz]=""
   [gbk_conversion_fuzz]=""
   [extract_links_fuzz]=""
   [local_path_fuzz]=""
+  [manifest_fuzz]=""
+  [unpack_fuzz]="$(pkg-config --cflags --libs minizip) -lz"
 )
-for f in "$root"/fuzz/*.libs; do
-  [[ -e "$f" ]] || continue
-  libs[$(basename "$f" .libs)]=$(grep -v '^#' "$f" | tr '\n' ' ')
-done
-
 targets=("$@")
 ((${#targets[@]})) || targets=("${!sources[@]}")
 
