@@ -3,19 +3,21 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ascii_case.h"
+
 namespace harvanta {
 namespace {
 
 constexpr std::array<std::string_view, 3> kOpeners = {"src=\"", "href=\"", "background=\""};
 
-char Lower(char c) {
+char ToLowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool StartsWithFolded(std::string_view text, size_t at, std::string_view opener) {
   if (text.size() - at < opener.size()) return false;
   for (size_t k = 0; k < opener.size(); ++k) {
-    if (Lower(text[at + k]) != opener[k]) return false;
+    if (ToLowerAscii(text[at + k]) != opener[k]) return false;
   }
   return true;
 }
@@ -49,7 +51,8 @@ std::array<std::vector<size_t>, 3> FindOpeners(std::string_view text) {
       continue;
     }
     for (size_t k = 0; k < kOpeners.size(); ++k) {
-      if (Lower(static_cast<char>(c)) == kOpeners[k][0] && StartsWithFolded(text, i, kOpeners[k])) {
+      if (ToLowerAscii(static_cast<char>(c)) == kOpeners[k][0] &&
+          StartsWithFolded(text, i, kOpeners[k])) {
         found[k].push_back(i);
       }
     }

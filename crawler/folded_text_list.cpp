@@ -2,37 +2,22 @@
 
 #include <cstdint>
 
+#include "platform/ascii_case.h"
+
 namespace harvanta {
-namespace {
-
-char Fold(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
-
-std::string AsciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Fold(c);
-  return out;
-}
 
 size_t FoldedTextList::FoldedHash::operator()(std::string_view text) const {
   // FNV-1a over the folded bytes.
   uint64_t hash = 14695981039346656037ull;
   for (char c : text) {
-    hash ^= static_cast<unsigned char>(Fold(c));
+    hash ^= static_cast<unsigned char>(ToLowerAscii(c));
     hash *= 1099511628211ull;
   }
   return static_cast<size_t>(hash);
 }
 
 bool FoldedTextList::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  }
-  return true;
+  return EqualsIgnoringAsciiCase(a, b);
 }
 
 void FoldedTextList::Append(std::string_view text) {

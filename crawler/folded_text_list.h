@@ -39,7 +39,4 @@ class FoldedTextList {
   std::unordered_set<std::string_view, FoldedHash, FoldedEqual> index_;
 };
 
-// Lower-cases ASCII letters only; other bytes stay as they are.
-std::string AsciiLower(std::string_view text);
-
 }  // namespace harvanta

@@ -2,22 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/ascii_case.h"
+
 namespace harvanta {
 namespace {
 
 constexpr std::string_view kScheme = "http://";
-
-// Position of `needle` in `text` from `from`, ASCII letters compared without case.
-size_t FindFolded(std::string_view text, std::string_view needle, size_t from = 0) {
-  if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (size_t i = from; i + needle.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < needle.size() && lower(text[i + k]) == lower(needle[k])) ++k;
-    if (k == needle.size()) return i;
-  }
-  return std::string_view::npos;
-}
 
 // Replaces every occurrence of `needle` (any case) by `replacement`, left to right.
 std::string ReplaceFolded(std::string_view text, std::string_view needle,
@@ -25,7 +15,7 @@ std::string ReplaceFolded(std::string_view text, std::string_view needle,
   if (needle.empty()) return std::string(text);
   std::string out;
   size_t from = 0;
-  for (size_t at; (at = FindFolded(text, needle, from)) != std::string_view::npos;) {
+  for (size_t at; (at = FindIgnoringAsciiCase(text, needle, from)) != std::string_view::npos;) {
     out.append(text.substr(from, at - from)).append(replacement);
     from = at + needle.size();
   }
@@ -43,7 +33,7 @@ size_t LastSegmentStart(std::string_view address) {
 
 std::string HostPart(std::string_view address) {
   std::string rest(address);
-  size_t at = FindFolded(rest, kScheme);
+  size_t at = FindIgnoringAsciiCase(rest, kScheme);
   if (at != std::string::npos) rest.erase(at, kScheme.size());
   size_t slash = rest.find('/');
   return slash == std::string::npos ? rest : rest.substr(0, slash);
@@ -76,7 +66,7 @@ std::string ExtensionOf(std::string_view address) {
 }
 
 FileKind ClassifyLink(std::string_view address) {
-  const std::string ext = AsciiLower(ExtensionOf(address));
+  const std::string ext = ToLowerAscii(ExtensionOf(address));
   auto is = [&](std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), ext) != names.end();
   };

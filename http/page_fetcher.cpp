@@ -9,6 +9,7 @@
 
 #include "http/cookie_date.h"
 #include "http/request_target.h"
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 
 namespace harvanta {
@@ -19,26 +20,8 @@ constexpr char kAcceptLine[] =
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n";
 constexpr char kFormType[] = "application/x-www-form-urlencoded";
 
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = LowerAscii(c);
-  return out;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && Lowered(text.substr(0, prefix.size())) == Lowered(prefix);
-}
-
-size_t FindNoCase(std::string_view text, std::string_view what, size_t from = 0) {
-  return Lowered(text).find(Lowered(what), from);
-}
-
 bool ContainsNoCase(std::string_view text, std::string_view what) {
-  return FindNoCase(text, what) != std::string::npos;
+  return FindIgnoringAsciiCase(text, what) != std::string_view::npos;
 }
 
 std::string_view Trim(std::string_view text, const char* blanks = " ") {
@@ -49,7 +32,7 @@ std::string_view Trim(std::string_view text, const char* blanks = " ") {
 
 // The part of an address the connection is made to: after "http://", up to the next "/".
 std::string_view AuthorityOf(std::string_view address) {
-  if (StartsWithNoCase(address, "http://")) address.remove_prefix(7);
+  if (StartsWithIgnoringAsciiCase(address, "http://")) address.remove_prefix(7);
   return address.substr(0, address.find('/'));
 }
 
@@ -76,7 +59,7 @@ FetchTarget TargetOf(std::string_view address) {
   FetchTarget target;
   std::string plain(address);
   int defaultPort = 80;
-  if (StartsWithNoCase(address, "https://")) {
+  if (StartsWithIgnoringAsciiCase(address, "https://")) {
     plain = "http://" + std::string(address.substr(8));
     target.secure = true;
     defaultPort = 443;
@@ -110,7 +93,7 @@ curl_slist* HopHeaders(std::string_view text, const std::string& cookies, bool e
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    if (StartsWithNoCase(line, "cookie:")) callerCookie = true;
+    if (StartsWithIgnoringAsciiCase(line, "cookie:")) callerCookie = true;
     size_t colon = line.find(':');
     if (colon != std::string::npos && Trim(std::string_view(line).substr(colon + 1), " \t").empty())
       line = line.substr(0, colon) + ";";
@@ -137,7 +120,7 @@ struct ResponseHead {
 
   void Take(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    if (StartsWithNoCase(line, "HTTP/")) {  // a status line starts a new response
+    if (StartsWithIgnoringAsciiCase(line, "HTTP/")) {  // a status line starts a new response
       *this = ResponseHead();
       statusSeen = true;
       size_t space = line.find(' ');
@@ -153,7 +136,7 @@ struct ResponseHead {
     }
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return;
-    std::string name = Lowered(Trim(line.substr(0, colon), " \t"));
+    std::string name = ToLowerAscii(Trim(line.substr(0, colon), " \t"));
     std::string_view value = Trim(line.substr(colon + 1), " \t");
     if (name == "location") location = std::string(value);
     if (name == "set-cookie") setCookies.emplace_back(value);
@@ -223,7 +206,7 @@ PageFetcher::~PageFetcher() = default;
 
 std::string PageFetcher::HostOf(std::string_view address) {
   std::string_view authority = AuthorityOf(address);
-  return Lowered(authority.substr(0, authority.find(':')));
+  return ToLowerAscii(authority.substr(0, authority.find(':')));
 }
 
 int PageFetcher::PortOf(std::string_view address) {
@@ -241,8 +224,8 @@ int PageFetcher::PortOf(std::string_view address) {
 
 std::string PageFetcher::PathOf(std::string_view address) {
   // The host is looked for after the scheme, so that a host such as "tp" is not found in it.
-  size_t from = StartsWithNoCase(address, "http://") ? 7 : 0;
-  size_t at = FindNoCase(address, HostOf(address), from);
+  size_t from = StartsWithIgnoringAsciiCase(address, "http://") ? 7 : 0;
+  size_t at = FindIgnoringAsciiCase(address, HostOf(address), from);
   size_t slash = at == std::string::npos ? std::string::npos : address.find('/', at);
   if (slash == std::string_view::npos) return "/";
   return std::string(address.substr(slash));
@@ -431,7 +414,7 @@ std::string PageFetcher::GetCookie(std::string_view address, std::string_view na
     std::string_view pair = Trim(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     size_t equals = pair.find('=');
-    if (equals != std::string_view::npos && Lowered(pair.substr(0, equals)) == Lowered(name))
+    if (equals != std::string_view::npos && EqualsIgnoringAsciiCase(pair.substr(0, equals), name))
       return std::string(pair.substr(equals + 1));
   }
   return {};
@@ -457,7 +440,7 @@ int PageFetcher::CollectLinks(std::string_view address, std::vector<std::string>
   if (address.empty()) return -1;
 
   // Site root and base folder of the address.
-  std::string lowered = Lowered(address);
+  std::string lowered = ToLowerAscii(address);
   std::string plain;
   for (size_t i = 0; i < lowered.size();) {
     if (lowered.compare(i, 7, "http://") == 0) {
@@ -478,7 +461,7 @@ int PageFetcher::CollectLinks(std::string_view address, std::vector<std::string>
   for (size_t i = 1; i + 1 < pieces.size(); ++i) base += pieces[i] + "/";
 
   const std::string page = RequestText(address);
-  const std::string lowPage = Lowered(page);
+  const std::string lowPage = ToLowerAscii(page);
   for (const char* opener : {"src=\"", "href=\""}) {
     const size_t length = std::string_view(opener).size();
     for (size_t at = lowPage.find(opener); at != std::string::npos; at = lowPage.find(opener, at)) {
@@ -488,7 +471,8 @@ int PageFetcher::CollectLinks(std::string_view address, std::vector<std::string>
       at = end == std::string::npos ? page.size() : end + 1;
       if (!value.empty() && value.front() == '/') {
         value = root + value;
-      } else if (!StartsWithNoCase(value, "http://") && !StartsWithNoCase(value, "https://")) {
+      } else if (!StartsWithIgnoringAsciiCase(value, "http://") &&
+                 !StartsWithIgnoringAsciiCase(value, "https://")) {
         value = base + value;
       }
       links.push_back(std::move(value));

@@ -2,18 +2,10 @@
 
 #include <charconv>
 
+#include "platform/ascii_case.h"
+
 namespace harvanta {
 namespace {
-
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = LowerAscii(c);
-  return out;
-}
 
 bool IsAlpha(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -70,7 +62,7 @@ Reference SplitReference(std::string_view text) {
       if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') scheme = false;
     }
     if (scheme) {
-      ref.scheme = Lowered(text.substr(0, colon));
+      ref.scheme = ToLowerAscii(text.substr(0, colon));
       text = text.substr(colon + 1);
     }
   }
@@ -100,7 +92,7 @@ bool ParseAuthority(std::string_view authority, bool secure, FetchTarget& target
       return false;
   }
   if (!IsUsableHost(host)) return false;
-  target.host = Lowered(host);
+  target.host = ToLowerAscii(host);
   target.port = port;
   return true;
 }

@@ -2,9 +2,14 @@
 // Small file-system routines shared by the crawler and the updater.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace harvanta {
+
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // Creates every missing folder of `folder`. True when it exists afterwards.
 bool MakeSureDirectoryPathExists(const std::filesystem::path& folder);

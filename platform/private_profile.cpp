@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 
 namespace harvanta {
@@ -23,10 +24,6 @@ std::string_view Trim(std::string_view s) {
 
 bool IsLeadByte(unsigned char c) {
   return c >= 0x81 && c <= 0xFE;
-}
-
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The name of a section line ("[name]", blanks allowed around), or nothing.
@@ -72,7 +69,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
       ++i;
       continue;
     }
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
   }
   return true;
 }

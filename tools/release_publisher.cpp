@@ -37,14 +37,6 @@ struct ReleaseFile {
   std::string relative;  // "\sub\name", UTF-8
 };
 
-std::optional<std::string> ReadWholeFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 // A UTF-8 text that GBK carries without loss, in GBK; nothing otherwise.
 std::optional<std::string> LosslessGbk(std::string_view utf8) {
   if (!IsValidUtf8(utf8)) return std::nullopt;

@@ -20,14 +20,6 @@ namespace {
 
 constexpr std::uint8_t kBlockKilobytes = 20;
 
-std::optional<std::string> ReadWholeFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 }  // namespace
 
 std::string EscapeUrlSegment(std::string_view utf8) {
