@@ -1,0 +1,74 @@
+#include "app/task_list_model.h"
+
+#include <QColor>
+
+namespace harvanta {
+
+TaskListModel::TaskListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TaskListModel::AppendRow(const QString& title, const QString& address, const QString& state) {
+  const int row = static_cast<int>(rows_.size());
+  beginInsertRows({}, row, row);
+  rows_.push_back({title, address, state});
+  endInsertRows();
+}
+
+void TaskListModel::SetRowState(int row, const QString& state) {
+  if (row < 0 || row >= rowCount()) return;
+  rows_[static_cast<size_t>(row)].state = state;
+  const QModelIndex cell = index(row, kState);
+  emit dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+QString TaskListModel::Cell(int row, int column) const {
+  if (row < 0 || row >= rowCount()) return {};
+  const Row& r = rows_[static_cast<size_t>(row)];
+  switch (column) {
+    case kTitle:
+      return r.title;
+    case kAddress:
+      return r.address;
+    case kState:
+      return r.state;
+    default:
+      return {};
+  }
+}
+
+int TaskListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TaskListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant TaskListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  if (role == Qt::DisplayRole) return Cell(index.row(), index.column());
+  if (role == Qt::ToolTipRole && index.column() == kAddress) return Cell(index.row(), kAddress);
+  if (role == Qt::ForegroundRole && index.column() == kState) {
+    // The state cell's colour says at a glance how the row ended.
+    const QString& state = rows_[static_cast<size_t>(index.row())].state;
+    if (state == QStringLiteral("下载失败")) return QColor(0xd1, 0x34, 0x38);
+    if (state == QStringLiteral("下载完毕")) return QColor(0x1f, 0x8f, 0x4e);
+    return QColor(0x4a, 0x5a, 0x6e);
+  }
+  return {};
+}
+
+QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  switch (section) {
+    case kTitle:
+      return QStringLiteral("编号");
+    case kAddress:
+      return QStringLiteral("远程文件地址");
+    case kState:
+      return QStringLiteral("下载进度");
+    default:
+      return {};
+  }
+}
+
+}  // namespace harvanta

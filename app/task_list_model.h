@@ -1,0 +1,43 @@
+#pragma once
+// The rows of the task list 超级列表框1: one row per created task, per file
+// the analysis found and per file the download fetched. Rows are appended and
+// their state cell may change; none is removed. Appending costs the same at
+// row 100 000 as at row 1.
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <vector>
+
+namespace harvanta {
+
+class TaskListModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum Column { kTitle = 0, kAddress = 1, kState = 2, kColumnCount = 3 };
+  // Column widths in pixels, left to right.
+  static constexpr int kWidths[kColumnCount] = {80, 300, 150};
+
+  explicit TaskListModel(QObject* parent = nullptr);
+
+  void AppendRow(const QString& title, const QString& address, const QString& state);
+  void SetRowState(int row, const QString& state);
+
+  QString Cell(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+ private:
+  struct Row {
+    QString title;
+    QString address;
+    QString state;
+  };
+  std::vector<Row> rows_;
+};
+
+}  // namespace harvanta
