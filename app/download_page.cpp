@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -13,6 +14,21 @@
 #include "ui/pictures.h"
 
 namespace harvanta {
+
+namespace {
+
+// Rows with room to breathe; every row is as high as the first (uniform heights).
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), option.fontMetrics.height() + 10));
+    return size;
+  }
+};
+
+}  // namespace
 
 DownloadPage::DownloadPage(TaskListModel& model, QWidget* parent) : QWidget(parent) {
   setObjectName("downloadPage");
@@ -56,6 +72,8 @@ DownloadPage::DownloadPage(TaskListModel& model, QWidget* parent) : QWidget(pare
   taskList_->setObjectName("taskList");
   taskList_->setAccessibleName(QStringLiteral("超级列表框1"));
   taskList_->setModel(&model);
+  taskList_->setItemDelegate(new RowDelegate(taskList_));
+  taskList_->setIconSize(QSize(12, 12));
   taskList_->setRootIsDecorated(false);
   taskList_->setItemsExpandable(false);
   taskList_->setUniformRowHeights(true);

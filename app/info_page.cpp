@@ -88,11 +88,13 @@ InfoPage::InfoPage(QWidget* parent) : QWidget(parent) {
   QFrame* news = Card(this);
   auto* newsLayout = new QVBoxLayout(news);
   newsLayout->setContentsMargins(18, 14, 18, 16);
+  newsLayout->setSpacing(10);
   auto* newsHead = new QHBoxLayout;
   newsHead->addWidget(Caption(QStringLiteral("软件公告"), news, "subheading"));
   newsHead->addStretch(1);
   refresh_ = MakeLinkButton(QStringLiteral("刷新公告"), news);
   refresh_->setObjectName("refreshAnnouncement");
+  connect(refresh_, &QPushButton::clicked, this, &InfoPage::refreshAnnouncementRequested);
   newsHead->addWidget(refresh_);
   newsLayout->addLayout(newsHead);
   announcement_ = new QLabel(news);
@@ -102,7 +104,10 @@ InfoPage::InfoPage(QWidget* parent) : QWidget(parent) {
   announcement_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   announcement_->setTextFormat(Qt::PlainText);
   announcement_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  newsLayout->addWidget(announcement_, 1);
+  newsLayout->addWidget(announcement_);
+  noAnnouncement_ = Caption(QStringLiteral("暂无公告"), news);
+  newsLayout->addWidget(noAnnouncement_);
+  newsLayout->addStretch(1);
   cards->addWidget(news, 3);
 
   // Version panel.
@@ -128,11 +133,52 @@ InfoPage::InfoPage(QWidget* parent) : QWidget(parent) {
   grid->setRowStretch(4, 1);
   cards->addWidget(version, 2);
 
+  // The three steps of a copy, as the toolbar of the download page names them.
+  QFrame* steps = Card(this);
+  auto* stepsLayout = new QVBoxLayout(steps);
+  stepsLayout->setContentsMargins(18, 14, 18, 16);
+  stepsLayout->setSpacing(12);
+  stepsLayout->addWidget(Caption(QStringLiteral("快速上手"), steps, "subheading"));
+  auto* tiles = new QHBoxLayout;
+  tiles->setSpacing(18);
+  const struct {
+    Picture picture;
+    const char* title;
+    const char* text;
+  } kSteps[] = {
+      {Picture::NewTask, "新建下载任务", "在“下载管理”中填写任务名和网址，创建下载任务。"},
+      {Picture::Analyse, "第一步：分析", "分析整个网站：保存每个页面，列出全部文件。"},
+      {Picture::Download, "第二部：下载", "取回列出的文件，按网站的目录结构保存到本地。"},
+  };
+  for (const auto& step : kSteps) {
+    auto* tile = new QHBoxLayout;
+    tile->setSpacing(12);
+    auto* icon = new QLabel(steps);
+    icon->setPixmap(DrawPicture(step.picture, 36));
+    icon->setAlignment(Qt::AlignTop);
+    tile->addWidget(icon);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(3);
+    auto* title = new QLabel(QString::fromUtf8(step.title), steps);
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    words->addWidget(title);
+    QLabel* text = Caption(QString::fromUtf8(step.text), steps);
+    text->setWordWrap(true);
+    words->addWidget(text);
+    words->addStretch(1);
+    tile->addLayout(words, 1);
+    tiles->addLayout(tile, 1);
+  }
+  stepsLayout->addLayout(tiles);
+  layout->addWidget(steps);
   layout->addLayout(cards, 1);
+  SetAnnouncement({});
 }
 
 void InfoPage::SetAnnouncement(const QString& text) {
   announcement_->setText(text);
+  announcement_->setVisible(!text.isEmpty());
+  noAnnouncement_->setVisible(text.isEmpty());
 }
 
 void InfoPage::SetNewestVersion(const QString& text) {

@@ -31,6 +31,7 @@ class InfoPage : public QWidget {
 
  private:
   QLabel* announcement_;
+  QLabel* noAnnouncement_;
   QLabel* currentVersion_;
   QLabel* newestVersion_;
   QLabel* versionStatus_;

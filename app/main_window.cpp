@@ -64,8 +64,6 @@ MainWindow::MainWindow(MainWindowParts parts)
                                                                     [this] { EndProgram(); }});
   connect(infoPage_, &InfoPage::refreshAnnouncementRequested, this,
           [this] { updateCheck_->RefreshAnnouncement(); });
-  connect(infoPage_->refreshLink(), &QPushButton::clicked, this,
-          [this] { updateCheck_->RefreshAnnouncement(); });
   connect(upgradeLink_, &QPushButton::clicked, this, [this] { updateCheck_->ManualCheck(); });
 
   // A program that is ending does not wait for a transfer to finish.

@@ -2,6 +2,9 @@
 
 #include <QColor>
 
+#include "ui/pictures.h"
+#include "ui/skin_colors.h"
+
 namespace harvanta {
 
 TaskListModel::TaskListModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -46,6 +49,9 @@ int TaskListModel::columnCount(const QModelIndex& parent) const {
 QVariant TaskListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role == Qt::DisplayRole) return Cell(index.row(), index.column());
+  if (role == Qt::DecorationRole && index.column() == kAddress) {
+    return MarkerFor(rows_[static_cast<size_t>(index.row())].title);
+  }
   if (role == Qt::ToolTipRole && index.column() == kAddress) return Cell(index.row(), kAddress);
   if (role == Qt::ForegroundRole && index.column() == kState) {
     // The state cell's colour says at a glance how the row ended.
@@ -55,6 +61,21 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const {
     return QColor(0x4a, 0x5a, 0x6e);
   }
   return {};
+}
+
+QIcon TaskListModel::MarkerFor(const QString& title) const {
+  auto cached = markers_.constFind(title);
+  if (cached != markers_.constEnd()) return *cached;
+  // One colour per kind of row; tasks and unknown titles share the accent.
+  static const std::pair<const char*, QRgb> kColors[] = {
+      {"图片文件", skin::kGreen}, {"媒体文件", skin::kViolet}, {"压缩文件", skin::kAmber},
+      {"执行文件", skin::kRed},   {"未知文件", skin::kMuted},  {"下载取回", 0x1aa3b8},
+  };
+  QRgb color = skin::kAccent;
+  for (const auto& [kind, rgb] : kColors) {
+    if (title == QString::fromUtf8(kind)) color = rgb;
+  }
+  return *markers_.insert(title, MarkerIcon(skin::Color(color)));
 }
 
 QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -5,6 +5,8 @@
 // row 100 000 as at row 1.
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
 #include <QString>
 #include <vector>
 
@@ -37,7 +39,10 @@ class TaskListModel : public QAbstractTableModel {
     QString address;
     QString state;
   };
+  QIcon MarkerFor(const QString& title) const;
+
   std::vector<Row> rows_;
+  mutable QHash<QString, QIcon> markers_;
 };
 
 }  // namespace harvanta

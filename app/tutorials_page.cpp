@@ -3,6 +3,9 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextDocument>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -51,6 +54,36 @@ QString WelcomePage() {
       "<div style='margin:24px; color:#24313f'>"
       "<p style='font-size:16px; font-weight:bold'>视频教程</p>"
       "<p style='color:#6b7a8c'>在上方列表中选择一个教程，即可在这里打开观看。</p></div>");
+}
+
+// The poster of a tutorial: a dark screen with a play button and the title.
+QImage TutorialPoster(const QString& title, const QFont& font) {
+  QImage poster(1120, 560, QImage::Format_ARGB32_Premultiplied);
+  poster.fill(Qt::transparent);
+  QPainter p(&poster);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath screen;
+  screen.addRoundedRect(QRectF(poster.rect()), 24, 24);
+  QLinearGradient fill(0, 0, poster.width(), poster.height());
+  fill.setColorAt(0, QColor(0x1f2a38));
+  fill.setColorAt(1, QColor(0x1f5fb8));
+  p.fillPath(screen, fill);
+  const QPointF center(poster.width() / 2.0, poster.height() / 2.0 - 30);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 40));
+  p.drawEllipse(center, 92, 92);
+  p.setBrush(Qt::white);
+  p.drawEllipse(center, 70, 70);
+  p.setBrush(QColor(0x2f80ed));
+  p.drawPolygon(QPolygonF({center + QPointF(-22, -34), center + QPointF(-22, 34),
+                           center + QPointF(38, 0)}));
+  QFont big = font;
+  big.setPixelSize(40);
+  big.setBold(true);
+  p.setFont(big);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(0, poster.height() - 150, poster.width(), 80), Qt::AlignCenter, title);
+  return poster;
 }
 
 }  // namespace
@@ -104,12 +137,17 @@ void TutorialsPage::TutorialSelected(int index) {
 void TutorialsPage::ShowTutorial(int lesson, const QString& title) {
   shown_ = QUrl(links_.HelpPage(QStringLiteral("tutorials/%1.html").arg(lesson)));
   const QString address = shown_.toString().toHtmlEscaped();
+  const QUrl poster(QStringLiteral("poster:%1").arg(lesson));
+  browser_->document()->addResource(QTextDocument::ImageResource, poster,
+                                    TutorialPoster(title, font()));
   browser_->setHtml(
-      QStringLiteral("<div style='margin:24px; color:#24313f'>"
+      QStringLiteral("<div align='center' style='margin:18px; color:#24313f'>"
+                     "<p><a href='%2'><img src='%3' width='560' height='280'></a></p>"
                      "<p style='font-size:18px; font-weight:bold'>%1</p>"
-                     "<p style='color:#6b7a8c'>本教程为在线视频，请在网页浏览器中观看：</p>"
+                     "<p style='color:#6b7a8c'>本教程为在线视频，点击上方画面或下面的地址，"
+                     "在网页浏览器中观看：</p>"
                      "<p><a href='%2' style='color:#2f80ed'>%2</a></p></div>")
-          .arg(title.toHtmlEscaped(), address));
+          .arg(title.toHtmlEscaped(), address, poster.toString()));
 }
 
 }  // namespace harvanta

@@ -125,7 +125,7 @@ void CaptionBar::paintEvent(QPaintEvent*) {
   p.drawPixmap(QRect(12, logoTop, kLogoSize, kLogoSize),
                DrawPicture(Picture::Logo, kLogoSize, Qt::white, devicePixelRatioF()));
   QFont font = this->font();
-  font.setPointSizeF(font.pointSizeF() + 1);
+  font.setPixelSize(14);
   font.setBold(true);
   p.setFont(font);
   p.setPen(Qt::white);

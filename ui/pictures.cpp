@@ -407,6 +407,23 @@ QIcon PictureIcon(Picture picture, const QColor& ink) {
   return icon;
 }
 
+QIcon MarkerIcon(const QColor& color) {
+  constexpr int kSize = 16;
+  constexpr qreal kRatio = 2.0;
+  QPixmap pixmap(qRound(kSize * kRatio), qRound(kSize * kRatio));
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kRatio, kRatio);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Vertical(color.lighter(120), color, 4, 12));
+    p.drawRoundedRect(QRectF(4, 4, 8, 8), 2.5, 2.5);
+  }
+  pixmap.setDevicePixelRatio(kRatio);
+  return QIcon(pixmap);
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
   for (int size : {16, 24, 32, 48, 64, 128, 256}) {

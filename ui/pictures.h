@@ -49,6 +49,9 @@ QPixmap DrawPicture(Picture picture, int size, const QColor& ink = Qt::white,
 // An icon with the picture at the usual sizes.
 QIcon PictureIcon(Picture picture, const QColor& ink = Qt::white);
 
+// A small rounded square of one colour, that marks the kind of a list row.
+QIcon MarkerIcon(const QColor& color);
+
 // The program's window icon.
 QIcon ProgramIcon();
 

@@ -62,7 +62,6 @@ QLineEdit, QComboBox {
 }
 QLineEdit:focus, QComboBox:focus { border-color: @accent; }
 QLineEdit:disabled { background: #f3f5f8; color: #a8b3c1; }
-QComboBox::drop-down { border: none; width: 22px; }
 QComboBox QAbstractItemView {
   background: white; border: 1px solid @cardBorder; selection-background-color: #e3eefd;
   selection-color: @text; outline: 0;
@@ -85,7 +84,7 @@ QTreeView {
   border: 1px solid @cardBorder; border-radius: 6px; outline: 0;
   selection-background-color: #dceafd; selection-color: @text;
 }
-QTreeView::item { padding: 3px 4px; border: none; }
+QTreeView::item { padding: 0px 4px; border: none; }
 QHeaderView::section {
   background: #eef2f8; color: #3c4a5c; border: none; border-right: 1px solid @cardBorder;
   border-bottom: 1px solid @cardBorder; padding: 6px 8px; font-weight: bold;
