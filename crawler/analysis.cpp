@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "crawler/crawl_texts.h"
-#include "crawler/link_extraction.h"
+#include "crawler/fetch_page_links.h"
 #include "crawler/url_helpers.h"
 
 namespace harvanta {

@@ -19,6 +19,8 @@ declare -A sources=(
   [base64_decode_fuzz]="textutil/base64.cpp"
   [utf8_unescape_fuzz]="textutil/url_escape.cpp textutil/code_page.cpp platform/code_page.cpp"
   [gbk_conversion_fuzz]="platform/code_page.cpp"
+  [extract_links_fuzz]="crawler/extract_links.cpp"
+  [local_path_fuzz]="crawler/local_disk.cpp crawler/url_helpers.cpp crawler/folded_text_list.cpp platform/code_page.cpp platform/file_system.cpp"
 )
 # Targets added by other modules declare their sources in fuzz/<target>.sources.
 for f in "$root"/fuzz/*.sources; do
@@ -30,6 +32,8 @@ declare -A libs=(
   [base64_decode_fuzz]=""
   [utf8_unescape_fuzz]=""
   [gbk_conversion_fuzz]=""
+  [extract_links_fuzz]=""
+  [local_path_fuzz]=""
 )
 for f in "$root"/fuzz/*.libs; do
   [[ -e "$f" ]] || continue

@@ -1,4 +1,4 @@
-#include "crawler/link_extraction.h"
+#include "crawler/extract_links.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,9 @@
 #pragma once
-// Fetching a page, saving it, and the absolute links of its text.
+// The absolute links of a page's text: a plain scan for three attribute openers.
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "crawler/crawl_context.h"
 
 namespace harvanta {
 
@@ -16,11 +14,5 @@ namespace harvanta {
 // zero byte, if any.
 std::vector<std::string> ExtractLinks(std::string_view text, std::string_view base,
                                       std::string_view startHost);
-
-// Fetches the page with a plain GET, saves its bytes whole at its local path
-// when the fetch succeeded, and replaces `links` with its absolute links (none
-// for a failed fetch). Returns their number.
-int FetchPageLinks(CrawlContext& context, std::string_view pageAddress,
-                   std::vector<std::string>& links);
 
 }  // namespace harvanta

@@ -1,0 +1,185 @@
+#include "http/cookie_store.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <limits>
+
+#include "http/cookie_date.h"
+
+namespace harvanta {
+namespace {
+
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string_view Trim(std::string_view text) {
+  const char* blanks = " \t";
+  size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string Lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool IsIpAddress(std::string_view host) {
+  return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == ':';
+  });
+}
+
+// True when `host` is `domain` or a host below it.
+bool DomainMatches(std::string_view host, std::string_view domain) {
+  if (host == domain) return true;
+  if (IsIpAddress(host) || host.size() <= domain.size()) return false;
+  return host.substr(host.size() - domain.size()) == domain &&
+         host[host.size() - domain.size() - 1] == '.';
+}
+
+// The directory of the request path (RFC 6265, 5.1.4).
+std::string DefaultPath(std::string_view requestPath) {
+  requestPath = requestPath.substr(0, requestPath.find_first_of("?#"));
+  if (requestPath.empty() || requestPath.front() != '/') return "/";
+  size_t last = requestPath.rfind('/');
+  if (last == 0) return "/";
+  return std::string(requestPath.substr(0, last));
+}
+
+bool PathMatches(std::string_view requestPath, std::string_view cookiePath) {
+  if (requestPath == cookiePath) return true;
+  if (requestPath.substr(0, cookiePath.size()) != cookiePath) return false;
+  return cookiePath.back() == '/' || requestPath[cookiePath.size()] == '/';
+}
+
+}  // namespace
+
+bool CookieStore::Store(std::string_view host, std::string_view requestPath, std::string_view name,
+                        std::string_view data) {
+  name = Trim(name);
+  if (name.empty()) return false;
+  const std::string lowHost = Lowered(host);
+
+  Cookie cookie;
+  cookie.name = std::string(name);
+  cookie.domain = lowHost;
+  cookie.path = DefaultPath(requestPath);
+
+  size_t semicolon = data.find(';');
+  cookie.value = std::string(Trim(data.substr(0, semicolon)));
+  std::optional<std::int64_t> expires;
+  std::optional<std::int64_t> maxAge;
+  std::string domainAttribute;
+  while (semicolon != std::string_view::npos) {
+    data = data.substr(semicolon + 1);
+    semicolon = data.find(';');
+    std::string_view attribute = data.substr(0, semicolon);
+    size_t equals = attribute.find('=');
+    std::string attrName = Lowered(Trim(attribute.substr(0, equals)));
+    std::string_view attrValue =
+        equals == std::string_view::npos ? std::string_view() : Trim(attribute.substr(equals + 1));
+    if (attrName == "expires") {
+      if (auto when = ParseCookieDate(attrValue)) expires = when;
+    } else if (attrName == "max-age") {
+      std::int64_t seconds = 0;
+      auto [end, error] =
+          std::from_chars(attrValue.data(), attrValue.data() + attrValue.size(), seconds);
+      if (error == std::errc() && end == attrValue.data() + attrValue.size()) {
+        // Zero or less expires at once; a huge number never expires in practice.
+        std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 2;
+        maxAge = seconds <= 0 ? std::numeric_limits<std::int64_t>::min() / 2
+                              : Now() + std::min(seconds, limit);
+      } else if (error == std::errc::result_out_of_range && !attrValue.empty()) {
+        maxAge = attrValue.front() == '-' ? std::numeric_limits<std::int64_t>::min() / 2
+                                          : std::numeric_limits<std::int64_t>::max() / 2;
+      }
+    } else if (attrName == "domain") {
+      std::string_view domain = attrValue;
+      if (!domain.empty() && domain.front() == '.') domain.remove_prefix(1);
+      domainAttribute = Lowered(domain);
+    } else if (attrName == "path") {
+      if (!attrValue.empty() && attrValue.front() == '/') cookie.path = std::string(attrValue);
+    } else if (attrName == "secure") {
+      cookie.secure = true;
+    }
+  }
+  cookie.expires = maxAge ? maxAge : expires;
+
+  if (!domainAttribute.empty() && domainAttribute != lowHost) {
+    // A domain the host belongs to, and not a bare top-level name.
+    if (!DomainMatches(lowHost, domainAttribute) || domainAttribute.find('.') == std::string::npos)
+      return false;
+    cookie.domain = domainAttribute;
+    cookie.hostOnly = false;
+  } else if (!domainAttribute.empty()) {
+    cookie.hostOnly = IsIpAddress(lowHost);
+  }
+
+  auto same = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) {
+    return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
+  });
+  if (cookie.expires && *cookie.expires <= Now()) {
+    if (same != cookies_.end()) cookies_.erase(same);
+    return true;
+  }
+  if (same != cookies_.end()) {
+    cookie.order = same->order;
+    *same = std::move(cookie);
+  } else {
+    cookie.order = nextOrder_++;
+    cookies_.push_back(std::move(cookie));
+  }
+  return true;
+}
+
+bool CookieStore::StoreHeader(std::string_view host, std::string_view requestPath,
+                              std::string_view headerValue) {
+  size_t semicolon = headerValue.find(';');
+  size_t equals = headerValue.find('=');
+  if (equals == std::string_view::npos || equals > semicolon) return false;
+  return Store(host, requestPath, headerValue.substr(0, equals), headerValue.substr(equals + 1));
+}
+
+std::string CookieStore::CookieText(std::string_view host, std::string_view path,
+                                    bool secure) const {
+  const std::string lowHost = Lowered(host);
+  std::string requestPath(path.substr(0, path.find_first_of("?#")));
+  if (requestPath.empty()) requestPath.push_back('/');
+  const std::int64_t now = Now();
+
+  std::vector<const Cookie*> chosen;
+  for (const Cookie& cookie : cookies_) {
+    if (cookie.expires && *cookie.expires <= now) continue;
+    if (cookie.secure && !secure) continue;
+    bool domainOk =
+        cookie.hostOnly ? lowHost == cookie.domain : DomainMatches(lowHost, cookie.domain);
+    if (domainOk && PathMatches(requestPath, cookie.path)) chosen.push_back(&cookie);
+  }
+  std::stable_sort(chosen.begin(), chosen.end(), [](const Cookie* a, const Cookie* b) {
+    if (a->path.size() != b->path.size()) return a->path.size() > b->path.size();
+    return a->order < b->order;
+  });
+  std::string text;
+  for (const Cookie* cookie : chosen) {
+    if (!text.empty()) text += "; ";
+    text += cookie->name + "=" + cookie->value;
+  }
+  return text;
+}
+
+std::size_t CookieStore::Count() const {
+  const std::int64_t now = Now();
+  return static_cast<std::size_t>(
+      std::count_if(cookies_.begin(), cookies_.end(),
+                    [&](const Cookie& c) { return !c.expires || *c.expires > now; }));
+}
+
+}  // namespace harvanta

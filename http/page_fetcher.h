@@ -1,0 +1,131 @@
+#pragma once
+// The page-fetch object: one HTTP exchange per call, the body returned as bytes. The crawl
+// fetches every page through it and the download stage every file.
+//
+// Every request goes out with the agent text, the caller's headers completed with an Accept
+// line, a Referer and an Accept-Language line, and the cookies the cookie store holds for the
+// host; nothing else is added but the Host line (and, for a POST with data, the length and type
+// of the data). The request line carries the address's path exactly as given: query, fragment
+// and dot segments included; only bytes a request line cannot carry ("#", blanks, control bytes,
+// bytes of 0x80 and above) are percent-escaped. Redirects are followed (at most 20, to http and
+// https addresses only). Connections are kept and reused for the next request to the same host.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "http/cookie_store.h"
+#include "http/curl_transfer.h"
+#include "textutil/cookie_expiry.h"
+#include "textutil/event_pump.h"
+
+namespace harvanta {
+
+// What happened in the latest exchange, so that no caller has to guess from the bytes.
+struct FetchReport {
+  bool connected = false;   // a connection was made and a response status line arrived
+  int status = 0;           // final HTTP status after redirects; 0 when there was no response
+  bool complete = false;    // the body was read to its end (no time-out, read or write error,
+                            // abort), and for RequestToFile stored in the target
+  bool aborted = false;     // ended because the stop check said so
+  std::uint64_t bytes = 0;  // body bytes received
+  // A whole 2xx answer. A 3xx that was not followed (a redirect loop, a redirect to another
+  // scheme) is no success: its body is not the resource asked for.
+  bool Succeeded() const {
+    return connected && complete && !aborted && status >= 200 && status < 300;
+  }
+};
+
+class PageFetcher {
+ public:
+  // The agent text every request carries.
+  static constexpr char kAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+  static constexpr int kMaxRedirects = 20;
+  // The failure result: 255 zero bytes.
+  static std::string FailureResult() { return std::string(255, '\0'); }
+
+  explicit PageFetcher(CookieStore& cookies);
+  // Copy: member by member (cookie store, body, report, hooks, limits); the copy opens its own
+  // connections.
+  PageFetcher(const PageFetcher& other);
+  PageFetcher& operator=(const PageFetcher& other);
+  ~PageFetcher();
+
+  // Request(address, "", "", "", "") and the bytes up to the first zero byte, unchanged.
+  std::string RequestText(std::string_view address);
+
+  // One exchange. `method` empty or "GET" sends a GET, "POST" a POST with `postData` as body;
+  // any other method gives the failure result without sending anything. `headers` (lines ended
+  // by CR LF) is completed with the default lines, written back into the caller's text. `proxy`
+  // (blank for none) is an HTTP proxy "host:port" for http addresses. The result is the response
+  // body whatever the status; the failure result (255 zero bytes) when no response came or the
+  // stop check ended the exchange. LastReport() tells what happened.
+  std::string Request(std::string_view address, std::string_view method, std::string_view proxy,
+                      std::string& headers, std::string_view postData);
+
+  // The address split for the connection. An address that begins with "http://" (any letter
+  // case) is read from after it, any other from its start; the authority ends at the next "/".
+  // HostOf: the authority up to a ":", lower-case. PortOf: the number after the ":" (0 when none
+  // is there, which means the default port), 80 without a ":". PathOf: from the first "/" after
+  // the host to the end, query and fragment included; "/" when there is none.
+  static std::string HostOf(std::string_view address);
+  static int PortOf(std::string_view address);
+  static std::string PathOf(std::string_view address);
+
+  // Cookies of the store for "http://" + HostOf(address), path "/".
+  // SetCookie: an empty value deletes the cookie; `expiry` of 1899-12-30 00:00:00 makes a cookie
+  // for the run of the program. The cookie is stored for the host and a second time for its
+  // cookie domain (the host without "www", or the host itself); the result is that of the second
+  // store. An empty name deletes every cookie of the host and gives true.
+  bool SetCookie(std::string_view address, std::string_view name, std::string_view value,
+                 const DateTime& expiry);
+  // The value of cookie `name` (letter case ignored), or the whole cookie text ("a=1; b=2")
+  // for an empty name; empty when there is none.
+  std::string GetCookie(std::string_view address, std::string_view name);
+  // Deletes the host's cookies one by one; false when one of them cannot be deleted.
+  bool ClearCookies(std::string_view host);
+
+  // Fetches the page and fills `links` with the value of every src="..." and then every
+  // href="..." in it, made absolute against the address; returns their number, -1 for an empty
+  // address.
+  int CollectLinks(std::string_view address, std::vector<std::string>& links);
+
+  // GET of `address` with exactly the request Request() would send (empty method, proxy, headers
+  // and post data), streaming the body to a temporary sibling of `target`; the temporary file is
+  // renamed over `target` only when the report Succeeded(), otherwise removed (target untouched).
+  // The caller has created target's folder.
+  FetchReport RequestToFile(std::string_view address, const std::filesystem::path& target);
+
+  // Report of the latest exchange (Request or RequestToFile).
+  const FetchReport& LastReport() const { return report_; }
+
+  // Called before each read of the body and while waiting for the server.
+  void SetEventPump(EventPump pump) { pump_ = std::move(pump); }
+  // Polled while an exchange runs; true ends it (aborted).
+  void SetStopCheck(std::function<bool()> stop) { stop_ = std::move(stop); }
+  // Time allowed to connect, and time without data after which an exchange fails.
+  void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds idle) {
+    limits_.connect = connect;
+    limits_.idle = idle;
+  }
+
+ private:
+  using BodySink = std::function<bool(std::string_view)>;
+  void Exchange(std::string_view address, std::string_view method, std::string_view proxy,
+                std::string& headers, std::string_view postData, const BodySink& sink);
+
+  CookieStore* cookies_;
+  std::string body_;
+  FetchReport report_;
+  EventPump pump_;
+  std::function<bool()> stop_;
+  TransferLimits limits_;
+  std::unique_ptr<CurlTransfer> transfer_;
+};
+
+}  // namespace harvanta
