@@ -237,6 +237,7 @@ void MainWindow::OpenNewTaskWizard() {
   state_.taskName = ToEngineText(task.taskName);
   CrawlContext context{state_, fetcher_, *this};
   AppendTaskRow(context, ToEngineText(task.rowTitle), state_.startUrl, Texts().stateWaiting);
+  taskList_->ShowPendingRows();
   ShowStatus({});
 }
 
@@ -251,6 +252,7 @@ void MainWindow::RunStage(bool (*stage)(CrawlContext&)) {
   CrawlContext context{state_, fetcher_, *this};
   stage(context);
   stageRunning_ = false;
+  taskList_->ShowPendingRows();
   if (ending_) return;
   SetButtonEnabled(DownloadPage::kNewTask, true);
   ShowStopTaskStates();

@@ -7,24 +7,37 @@
 
 namespace harvanta {
 
-TaskListModel::TaskListModel(QObject* parent) : QAbstractTableModel(parent) {}
+TaskListModel::TaskListModel(QObject* parent) : QAbstractTableModel(parent) {
+  showTimer_.setSingleShot(true);
+  showTimer_.setInterval(kShowIntervalMs);
+  connect(&showTimer_, &QTimer::timeout, this, &TaskListModel::ShowPendingRows);
+}
 
 void TaskListModel::AppendRow(const QString& title, const QString& address, const QString& state) {
-  const int row = static_cast<int>(rows_.size());
-  beginInsertRows({}, row, row);
   rows_.push_back({title, address, state});
+  if (!showTimer_.isActive()) showTimer_.start();
+}
+
+void TaskListModel::ShowPendingRows() {
+  showTimer_.stop();
+  const int all = size();
+  if (shown_ == all) return;
+  beginInsertRows({}, shown_, all - 1);
+  shown_ = all;
   endInsertRows();
 }
 
 void TaskListModel::SetRowState(int row, const QString& state) {
-  if (row < 0 || row >= rowCount()) return;
+  if (row < 0 || row >= size()) return;
   rows_[static_cast<size_t>(row)].state = state;
+  // A row the views do not have yet shows its new state when it is shown.
+  if (row >= shown_) return;
   const QModelIndex cell = index(row, kState);
   emit dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
 QString TaskListModel::Cell(int row, int column) const {
-  if (row < 0 || row >= rowCount()) return {};
+  if (row < 0 || row >= size()) return {};
   const Row& r = rows_[static_cast<size_t>(row)];
   switch (column) {
     case kTitle:
@@ -39,7 +52,7 @@ QString TaskListModel::Cell(int row, int column) const {
 }
 
 int TaskListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : shown_;
 }
 
 int TaskListModel::columnCount(const QModelIndex& parent) const {

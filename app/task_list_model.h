@@ -2,12 +2,15 @@
 // The rows of the task list 超级列表框1: one row per created task, per file
 // the analysis found and per file the download fetched. Rows are appended and
 // their state cell may change; none is removed. Appending costs the same at
-// row 100 000 as at row 1.
+// row 100 000 as at row 1: new rows are held back and shown to the views in
+// batches, at most every kShowIntervalMs, so that a burst of rows costs one
+// layout and one repaint of the list instead of one per row.
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QIcon>
 #include <QString>
+#include <QTimer>
 #include <vector>
 
 namespace harvanta {
@@ -20,13 +23,20 @@ class TaskListModel : public QAbstractTableModel {
   // Column widths in pixels, left to right.
   static constexpr int kWidths[kColumnCount] = {80, 300, 150};
 
+  static constexpr int kShowIntervalMs = 50;
+
   explicit TaskListModel(QObject* parent = nullptr);
 
   void AppendRow(const QString& title, const QString& address, const QString& state);
   void SetRowState(int row, const QString& state);
+  // Shows the views every row appended so far.
+  void ShowPendingRows();
 
+  // Every row appended, shown to the views or not yet.
+  int size() const { return static_cast<int>(rows_.size()); }
   QString Cell(int row, int column) const;
 
+  // What the views see: the rows shown so far.
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -42,6 +52,8 @@ class TaskListModel : public QAbstractTableModel {
   QIcon MarkerFor(const QString& title) const;
 
   std::vector<Row> rows_;
+  int shown_ = 0;
+  QTimer showTimer_;
   mutable QHash<QString, QIcon> markers_;
 };
 

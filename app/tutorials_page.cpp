@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextDocument>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "app/dialogs.h"
@@ -75,8 +75,8 @@ QImage TutorialPoster(const QString& title, const QFont& font) {
   p.setBrush(Qt::white);
   p.drawEllipse(center, 70, 70);
   p.setBrush(QColor(0x2f80ed));
-  p.drawPolygon(QPolygonF({center + QPointF(-22, -34), center + QPointF(-22, 34),
-                           center + QPointF(38, 0)}));
+  p.drawPolygon(
+      QPolygonF({center + QPointF(-22, -34), center + QPointF(-22, 34), center + QPointF(38, 0)}));
   QFont big = font;
   big.setPixelSize(40);
   big.setBold(true);

@@ -7,10 +7,10 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QRadioButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -18,10 +18,10 @@
 
 #include "app/about_window.h"
 #include "app/info_page.h"
+#include "app/module_page.h"
 #include "app/tutorials_page.h"
 #include "platform/code_page.h"
 #include "tests/app/window_fixture.h"
-#include "tests/crawler/site_server.h"
 #include "ui/caption_bar.h"
 #include "ui/navigation_bar.h"
 
@@ -69,7 +69,8 @@ class MainWindowTest : public test::WindowFixture {
     button(Button::kNewTask)->trigger();
   }
 
-  // While the next stage runs: once `target` has been asked for, runs `action` on the window's thread.
+  // While the next stage runs: once `target` has been asked for, runs `action` on the window's
+  // thread.
   void WhenRequested(const std::string& target, std::function<void()> action) {
     watchedTarget = target;
     watchedRequested = false;
@@ -88,8 +89,10 @@ class MainWindowTest : public test::WindowFixture {
 
   // A small site: two pages, four files of four kinds.
   void AddSmallSite() {
-    site.Add("/", "<a href=\"a.html\">a</a><img src=\"/img/logo.gif\"><a href=\"files/pack.zip\">z</a>");
-    site.Add("/a.html", "<img src=\"pic/x.jpg\"><a href=\"/\">home</a><a href=\"files/readme.txt\">t</a>");
+    site.Add("/",
+             "<a href=\"a.html\">a</a><img src=\"/img/logo.gif\"><a href=\"files/pack.zip\">z</a>");
+    site.Add("/a.html",
+             "<img src=\"pic/x.jpg\"><a href=\"/\">home</a><a href=\"files/readme.txt\">t</a>");
     site.Add("/img/logo.gif", std::string("GIF89a\0\x01", 8));
     site.Add("/pic/x.jpg", "jpeg bytes");
     site.Add("/files/pack.zip", "PK zip bytes");
@@ -97,7 +100,6 @@ class MainWindowTest : public test::WindowFixture {
     site.Start();
   }
 
-  test::SiteServer site;
   std::string watchedTarget;
   std::atomic<bool> watchedRequested{false};
 };
@@ -111,7 +113,7 @@ TEST_F(MainWindowTest, FirstStartShowsTheInformationPageAndAnEmptyDownloadPage) 
   EXPECT_EQ(window->infoPage()->currentVersionLabel()->text(), QStringLiteral("40.17.1326"));
   EXPECT_EQ(window->infoPage()->newestVersionLabel()->text(), QStringLiteral("40.17.1326"));
   EXPECT_EQ(window->infoPage()->versionStatusLabel()->text(), QStringLiteral("已是最新版本"));
-  EXPECT_EQ(rows().rowCount(), 0);
+  EXPECT_EQ(rows().size(), 0);
   EXPECT_TRUE(status().isEmpty());
   EXPECT_EQ(ButtonStates(), (States{true, true, false, false, true, true}));
   EXPECT_EQ(state.projectFolder, (folder.path() / "工程项目").string() + "/");
@@ -119,7 +121,8 @@ TEST_F(MainWindowTest, FirstStartShowsTheInformationPageAndAnEmptyDownloadPage) 
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_TRUE(hooks.endCodes.empty());
   // The navigation bar's captions, top to bottom.
-  const Texts captions = {"软件首页", "下载管理", "视频教程", "站群系统", "SEO 优化", "百宝箱", "关于我们"};
+  const Texts captions = {"软件首页", "下载管理", "视频教程", "站群系统",
+                          "SEO 优化", "百宝箱",   "关于我们"};
   ASSERT_EQ(window->navigationBar()->count(), 7);
   for (int n = 1; n <= 7; ++n) EXPECT_EQ(window->navigationBar()->caption(n), captions[n - 1]);
 }
@@ -131,7 +134,7 @@ TEST_F(MainWindowTest, AWholeTaskFromTheWizardToTheFilesOnDisk) {
   window->ShowStatus("left over");
   CreateStaticTask(QStringLiteral("site"), Q(Url("/")));
 
-  ASSERT_EQ(rows().rowCount(), 1);
+  ASSERT_EQ(rows().size(), 1);
   EXPECT_EQ(Row(0), (Texts{"静态任务", Q(Url("/")), "等待开始"}));
   EXPECT_TRUE(status().isEmpty());
   EXPECT_EQ(state.taskName, "site");
@@ -148,7 +151,7 @@ TEST_F(MainWindowTest, AWholeTaskFromTheWizardToTheFilesOnDisk) {
   EXPECT_EQ(during, (States{false, false, false, true, true, true}));
   EXPECT_EQ(dialogs.messages, Texts{"分析任务已经完成，下面开始下载数据！"});
   EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
-  ASSERT_EQ(rows().rowCount(), 5);
+  ASSERT_EQ(rows().size(), 5);
   EXPECT_EQ(Row(1), (Texts{"图片文件", Q(Url("/img/logo.gif")), "分析完毕"}));
   EXPECT_EQ(Row(2), (Texts{"图片文件", Q(Url("/pic/x.jpg")), "分析完毕"}));
   EXPECT_EQ(Row(3), (Texts{"未知文件", Q(Url("/files/readme.txt")), "分析完毕"}));
@@ -164,7 +167,7 @@ TEST_F(MainWindowTest, AWholeTaskFromTheWizardToTheFilesOnDisk) {
   EXPECT_EQ(during, (States{false, false, false, true, true, true}));
   EXPECT_EQ(dialogs.messages, (Texts{"下载任务已经完成！", "工程项目已经全部完成。"}));
   EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
-  ASSERT_EQ(rows().rowCount(), 9);
+  ASSERT_EQ(rows().size(), 9);
   const char* files[] = {"/img/logo.gif", "/pic/x.jpg", "/files/readme.txt", "/files/pack.zip"};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(Row(5 + i), (Texts{"下载取回", Q(Url(files[i])), "下载完毕"}));
@@ -179,7 +182,7 @@ TEST_F(MainWindowTest, AWholeTaskFromTheWizardToTheFilesOnDisk) {
 TEST_F(MainWindowTest, AnalysingWithoutATaskFindsNothingAndSaysItIsDone) {
   Create();
   button(Button::kAnalyse)->trigger();
-  EXPECT_EQ(rows().rowCount(), 0);
+  EXPECT_EQ(rows().size(), 0);
   EXPECT_EQ(dialogs.messages, Texts{"分析任务已经完成，下面开始下载数据！"});
   EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
 }
@@ -237,11 +240,11 @@ TEST_F(MainWindowTest, StopWhenNothingRunsOnlySetsTheStopFlag) {
   button(Button::kAnalyse)->trigger();
   state.stopRequested = 0;
   dialogs.messages.clear();
-  const int rowCount = rows().rowCount();
+  const int rowCount = rows().size();
   button(Button::kStop)->trigger();
   EXPECT_EQ(state.stopRequested, 1);
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_EQ(rows().rowCount(), rowCount);
+  EXPECT_EQ(rows().size(), rowCount);
   EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
 }
 
@@ -316,8 +319,10 @@ TEST_F(MainWindowTest, TheMainMenu) {
   Create();
   QMenu* menu = window->mainMenu();
   Texts items;
-  for (QAction* action : menu->actions()) items.push_back(action->isSeparator() ? "-" : action->text());
-  EXPECT_EQ(items, (Texts{"在线更新", "关于我们", "在线帮助文档", "官方网站", "交流论坛", "-", "退出"}));
+  for (QAction* action : menu->actions())
+    items.push_back(action->isSeparator() ? "-" : action->text());
+  EXPECT_EQ(items,
+            (Texts{"在线更新", "关于我们", "在线帮助文档", "官方网站", "交流论坛", "-", "退出"}));
 
   // The caption bar's menu button pops it up.
   window->captionBar()->button(CaptionButton::Menu)->click();
@@ -328,7 +333,8 @@ TEST_F(MainWindowTest, TheMainMenu) {
   MenuItem(menu, "在线帮助文档")->trigger();
   MenuItem(menu, "官方网站")->trigger();
   MenuItem(menu, "交流论坛")->trigger();
-  EXPECT_EQ(hooks.opened, (std::vector<QUrl>{QUrl(links.help), QUrl(links.home), QUrl(links.forum)}));
+  EXPECT_EQ(hooks.opened,
+            (std::vector<QUrl>{QUrl(links.help), QUrl(links.home), QUrl(links.forum)}));
 
   // "关于我们" from the menu: a window that does not block the main window.
   MenuItem(menu, "关于我们")->trigger();
@@ -393,7 +399,7 @@ TEST_F(MainWindowTest, ASecondTaskAddsItsRowAndBecomesTheCurrentTask) {
     wizard->forwardButton(NewTaskWizard::kDynamicPage)->click();
   });
   button(Button::kNewTask)->trigger();
-  ASSERT_EQ(rows().rowCount(), 2);
+  ASSERT_EQ(rows().size(), 2);
   EXPECT_EQ(Row(0), (Texts{"静态任务", "http://one.example/", "等待开始"}));
   EXPECT_EQ(Row(1), (Texts{"动态任务", "http://two.example/a.php", "等待开始"}));
   EXPECT_EQ(state.taskName, Utf8ToGbk("二号"));
@@ -403,7 +409,7 @@ TEST_F(MainWindowTest, ASecondTaskAddsItsRowAndBecomesTheCurrentTask) {
   // A wizard closed without finishing changes nothing.
   test::WhenModalShown([](QWidget* modal) { modal->close(); });
   button(Button::kNewTask)->trigger();
-  EXPECT_EQ(rows().rowCount(), 2);
+  EXPECT_EQ(rows().size(), 2);
   EXPECT_EQ(state.taskName, Utf8ToGbk("二号"));
 }
 

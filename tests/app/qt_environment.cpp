@@ -11,6 +11,8 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    // Windows are always drawn offscreen in tests, whatever display there is.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<QApplication>(argc_, argv_);
     QApplication::setApplicationDisplayName(QStringLiteral("Harvanta"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -20,9 +20,8 @@ class ReachabilityTest : public ::testing::Test {
     server.server().Get("/", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("home", "text/html");
     });
-    server.server().Get("/gone", [](const httplib::Request&, httplib::Response& res) {
-      res.status = 404;
-    });
+    server.server().Get("/gone",
+                        [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     server.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(2500ms);
       res.set_content("late", "text/html");
@@ -37,10 +36,10 @@ TEST_F(ReachabilityTest, AnyAnswerWithinTheTimeOutIsReachable) {
   const std::string port = std::to_string(server.port());
   const std::pair<std::string, int> cases[] = {
       {server.url("/"), 0},
-      {server.url("/gone"), 0},                  // a missing page: the server is there
-      {"127.0.0.1:" + port + "/", 0},            // typed without a scheme
+      {server.url("/gone"), 0},        // a missing page: the server is there
+      {"127.0.0.1:" + port + "/", 0},  // typed without a scheme
       {"", -1},
-      {"file:///etc/hostname", -1},              // not a web address
+      {"file:///etc/hostname", -1},  // not a web address
       {"ftp://127.0.0.1:" + port + "/", -1},
       {"http://", -1},
   };

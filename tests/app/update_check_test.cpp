@@ -41,7 +41,7 @@ TEST(IsUpdateDueTest, AnyDifferenceOfAKnownNewestTextIsDue) {
     bool due;
   } cases[] = {
       {"40.17.1326", "40.17.1326", "40.17.1326", false},
-      {"40.17.1326", "40.17.1300", "40.17.1300", true},   // older: no ordering of versions
+      {"40.17.1326", "40.17.1300", "40.17.1300", true},  // older: no ordering of versions
       {"40.17.1326", "40.17.1327", "40.17.1327", true},
       {"40.17.1326", "40.17.1326", "40.17.1326 ", true},  // a trailing space differs
       {"40.17.1326", "x", "40.17.1326", false},           // the label is not compared
@@ -71,8 +71,7 @@ class FakeWebService {
           if (query.rfind("&api=" + operation + "&", 0) == 0) answer = text;
         }
       }
-      res.set_content(answer.empty() ? "" : Base64Encode(Rc4(kKey, answer)) + "\r\n",
-                      "text/plain");
+      res.set_content(answer.empty() ? "" : Base64Encode(Rc4(kKey, answer)) + "\r\n", "text/plain");
     });
     server_.Start();
   }
@@ -119,7 +118,8 @@ TEST_F(UpdateCheckTest, EqualVersionsShowGreenAndTheProgramGoesOn) {
   fake.Answer("gg.in", Utf8ToGbk("新版本发布：分析更快了！"));
   UseWebService(fake.Settings());
   Create();
-  EXPECT_EQ(window->infoPage()->announcementLabel()->text(), QStringLiteral("新版本发布：分析更快了！"));
+  EXPECT_EQ(window->infoPage()->announcementLabel()->text(),
+            QStringLiteral("新版本发布：分析更快了！"));
   EXPECT_EQ(window->infoPage()->newestVersionLabel()->text(), QStringLiteral("40.17.1326"));
   EXPECT_EQ(Status()->text(), QStringLiteral("已是最新版本"));
   EXPECT_EQ(TextColorOf(Status()), QColor(0, 128, 0));

@@ -16,6 +16,7 @@
 #include "http/cookie_store.h"
 #include "http/page_fetcher.h"
 #include "tests/app/window_fakes.h"
+#include "tests/crawler/site_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace harvanta::test {
@@ -24,9 +25,9 @@ class WindowFixture : public ::testing::Test {
  protected:
   // Creates and shows the window and runs its start-up steps.
   void Create() {
-    window = std::make_unique<MainWindow>(MainWindowParts{
-        state, fetcher, *versionService, dialogs, hooks.Hooks(), ProgramFolder(), ProductLinks{},
-        WizardTimings{8000, 50}});
+    window = std::make_unique<MainWindow>(MainWindowParts{state, fetcher, *versionService, dialogs,
+                                                          hooks.Hooks(), ProgramFolder(),
+                                                          ProductLinks{}, WizardTimings{8000, 50}});
     window->show();
     window->OnMainWindowCreated();
   }
@@ -44,6 +45,9 @@ class WindowFixture : public ::testing::Test {
   }
 
   TempDir folder;
+  // A site to copy; declared before the fetcher, so that the fetcher's kept
+  // connections are closed before the server stops.
+  SiteServer site;
   AppState state;
   CookieStore cookies;
   PageFetcher fetcher{cookies};

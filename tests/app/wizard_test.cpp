@@ -1,7 +1,5 @@
 // The new-task wizard: its pages, the option logic, the finishes and their
 // messages, and the template task's reachability test.
-#include "app/new_task_wizard.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -16,6 +14,7 @@
 #include <thread>
 
 #include "app/info_page.h"
+#include "app/new_task_wizard.h"
 #include "tests/app/window_fakes.h"
 #include "tests/support/loopback_server.h"
 
@@ -61,7 +60,9 @@ TEST_F(WizardTest, OpensOnTheKindPageWithTheStaticOptionAndTheDefaults) {
 
 TEST_F(WizardTest, NextGoesToThePageOfTheSelectedOptionAndBackReturnsToTheChoice) {
   const std::pair<int, int> cases[] = {
-      {1, Page::kStaticPage},   {2, Page::kDynamicPage}, {3, Page::kFileTypesPage},
+      {1, Page::kStaticPage},
+      {2, Page::kDynamicPage},
+      {3, Page::kFileTypesPage},
       {4, Page::kTemplatePage},
   };
   auto wizard = Open();
