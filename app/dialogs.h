@@ -17,7 +17,7 @@ class Dialogs {
   virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
 };
 
-// The boxes of the window system.
+// The program's own message boxes (ui/message_window.h), modal over `parent`.
 class MessageBoxDialogs : public Dialogs {
  public:
   void ShowInformation(QWidget* parent, const QString& text) override;
