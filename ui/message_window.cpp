@@ -38,8 +38,7 @@ QPixmap KindBadge(MessageWindow::Kind kind, int size, qreal ratio) {
 
 }  // namespace
 
-MessageWindow::MessageWindow(Kind kind, const QString& title, const QString& text,
-                             QWidget* parent)
+MessageWindow::MessageWindow(Kind kind, const QString& title, const QString& text, QWidget* parent)
     : QDialog(parent) {
   setObjectName("messageWindow");
   setWindowTitle(title);
@@ -59,7 +58,7 @@ MessageWindow::MessageWindow(Kind kind, const QString& title, const QString& tex
   text_->setObjectName("messageText");
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
-  text_->setMinimumWidth(240);
+  text_->setMinimumWidth(300);
   text_->setMaximumWidth(420);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text_->setStyleSheet(QStringLiteral("font-size: 14px;"));

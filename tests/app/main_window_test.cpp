@@ -386,6 +386,22 @@ TEST_F(MainWindowTest, OpenFolderShowsTheProjectRootThenTheTaskFolder) {
   EXPECT_EQ(hooks.opened[2], QUrl(ProductLinks{}.help));
 }
 
+TEST_F(MainWindowTest, ATaskNameThatLeavesTheProjectRootWritesNothing) {
+  // The name is accepted as typed, but a site's "/Brastell" must not land in the program's folder.
+  site.Add("/", "<a href=\"/Brastell\">x</a><img src=\"/a.gif\">");
+  site.Add("/Brastell", "not the program");
+  site.Add("/a.gif", "gif");
+  site.Start();
+  Create();
+  CreateStaticTask(QStringLiteral(".."), Q(Url("/")));
+  EXPECT_EQ(Row(0)[0], QStringLiteral("静态任务"));
+  button(Button::kAnalyse)->trigger();
+  button(Button::kDownload)->trigger();
+  EXPECT_FALSE(fs::exists(folder.path() / "Brastell"));
+  EXPECT_FALSE(fs::exists(folder.path() / "a.gif"));
+  EXPECT_FALSE(fs::exists(folder.path() / "index.html"));
+}
+
 TEST_F(MainWindowTest, ASecondTaskAddsItsRowAndBecomesTheCurrentTask) {
   Create();
   CreateStaticTask(QStringLiteral("one"), QStringLiteral("http://one.example/"));

@@ -1,5 +1,7 @@
 // The program's own message boxes: one OK button for information, Yes and No
 // for a question, and closing a question counts as No.
+#include "ui/message_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include "app/dialogs.h"
 #include "tests/app/window_fakes.h"
 #include "ui/caption_bar.h"
-#include "ui/message_window.h"
 
 namespace harvanta {
 namespace {
@@ -47,7 +48,8 @@ TEST(MessageBoxDialogsTest, QuestionsAnswerYesNoAndClosingIsNo) {
       EXPECT_EQ(box->rejectButton()->text(), QStringLiteral("否"));
       if (answer == Answer::Yes) box->acceptButton()->click();
       if (answer == Answer::No) box->rejectButton()->click();
-      if (answer == Answer::Close) box->findChild<CaptionBar*>()->button(CaptionButton::Close)->click();
+      if (answer == Answer::Close)
+        box->findChild<CaptionBar*>()->button(CaptionButton::Close)->click();
     });
     const bool yes = dialogs.AskYesNo(nullptr, QStringLiteral("询问"), QStringLiteral("关闭？"));
     EXPECT_EQ(yes, answer == Answer::Yes);
