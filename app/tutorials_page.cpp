@@ -11,6 +11,7 @@
 
 #include "app/dialogs.h"
 #include "app/window_texts.h"
+#include "ui/combo_box.h"
 
 namespace harvanta {
 
@@ -98,7 +99,7 @@ TutorialsPage::TutorialsPage(const ProductLinks& links, Dialogs& dialogs,
 
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
-  list_ = new QComboBox(this);
+  list_ = new ComboBox(this);
   list_->setObjectName("tutorialList");
   list_->setAccessibleName(QStringLiteral("组合框1"));
   for (const char* entry : kEntries) list_->addItem(QString::fromUtf8(entry));

@@ -61,6 +61,8 @@ QLineEdit, QComboBox {
   padding: 4px 7px; min-height: 20px; selection-background-color: @accent;
 }
 QLineEdit:focus, QComboBox:focus { border-color: @accent; }
+QComboBox { padding-right: 26px; }
+QComboBox::drop-down { border: none; width: 26px; }
 QLineEdit:disabled { background: #f3f5f8; color: #a8b3c1; }
 QComboBox QAbstractItemView {
   background: white; border: 1px solid @cardBorder; selection-background-color: #e3eefd;
