@@ -56,12 +56,13 @@ MainWindow::MainWindow(MainWindowParts parts)
   connect(captionBar_, &CaptionBar::menuRequested, this, [this](QPoint at) { menu_->popup(at); });
   connect(captionBar_, &CaptionBar::helpRequested, this, [this] { OpenHelpPage(links_.help); });
 
+  UpdateCheck::Actions actions;
+  actions.startUpdater = [this] {
+    if (hooks_.startUpdater) hooks_.startUpdater();
+  };
+  actions.endProgram = [this] { EndProgram(); };
   updateCheck_ = std::make_unique<UpdateCheck>(*infoPage_, parts.versionService, dialogs_, this,
-                                               UpdateCheck::Actions{[this] {
-                                                                      if (hooks_.startUpdater)
-                                                                        hooks_.startUpdater();
-                                                                    },
-                                                                    [this] { EndProgram(); }});
+                                               std::move(actions));
   connect(infoPage_, &InfoPage::refreshAnnouncementRequested, this,
           [this] { updateCheck_->RefreshAnnouncement(); });
   connect(upgradeLink_, &QPushButton::clicked, this, [this] { updateCheck_->ManualCheck(); });
