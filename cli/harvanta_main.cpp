@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
   if (!IsUsableTaskName(state.taskName)) {
     std::fprintf(
         stderr,
-        "harvanta: the address '%s' names no host to use as the task name; give --task NAME\n",
-        options->url.c_str());
+        "harvanta: the address '%s' names no host to use as the task name; give --task NAME\n\n%s",
+        options->url.c_str(), CliUsage().c_str());
     return kExitUsage;
   }
   state.projectRoot = ProjectRootFor(options->projectRoot);

@@ -1,0 +1,182 @@
+// The harvanta program itself, run as a child process against loopback sites.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+#include <thread>
+
+#include "tests/crawler/site_server.h"
+#include "tests/support/temp_dir.h"
+
+namespace harvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+struct ProgramRun {
+  int exitStatus = -1;
+  std::string out;
+  std::string err;
+  Lines lines() const {
+    Lines result;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+  }
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return text;
+}
+
+// Runs harvanta with `args` in folder `cwd`. `whileRunning` runs once the
+// child has started, with its process id.
+ProgramRun RunHarvanta(const Lines& args, const fs::path& cwd,
+                const std::function<void(pid_t)>& whileRunning = {}) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(out[0]), close(out[1]), close(err[0]), close(err[1]);
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    std::vector<char*> argv{const_cast<char*>(HARVANTA_PROGRAM)};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(HARVANTA_PROGRAM, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  ProgramRun run;
+  std::thread errReader([&] { run.err = ReadAll(err[0]); });
+  std::thread outReader([&] { run.out = ReadAll(out[0]); });
+  if (whileRunning) whileRunning(pid);
+  outReader.join();
+  errReader.join();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+class HarvantaCli : public ::testing::Test {
+ protected:
+  void SetUp() override { site.Start(); }
+  std::string url(const std::string& target) {
+    return "http://127.0.0.1:" + std::to_string(site.port()) + target;
+  }
+  test::TempDir dir;
+  test::SiteServer site;
+};
+
+TEST_F(HarvantaCli, CopyMirrorsTheSiteAndPrintsEveryRowMessageAndStatus) {
+  site.Add("/", "<img src=\"a.gif\"><a href=\"p.html\"></a><a href=\"gone.zip\"></a>");
+  site.Add("/p.html", "<img src=\"/img/b.jpg\">");
+  site.Add("/a.gif", std::string("GIF\0\1", 5));
+  site.Add("/img/b.jpg", "jpeg bytes");
+  const std::string host = "127.0.0.1:" + std::to_string(site.port());
+
+  const ProgramRun run = RunHarvanta({"copy", url("/")}, dir.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const std::string status = "已采集文件:1 图片:2 FLASH:0 压缩文件:0 执行文件:0 文件其它:0";
+  EXPECT_EQ(run.lines(), (Lines{
+                             "ROW\t静态任务\t" + url("/") + "\t等待开始",
+                             "ROW\t图片文件\t" + url("/a.gif") + "\t分析完毕",
+                             "ROW\t图片文件\t" + url("/img/b.jpg") + "\t分析完毕",
+                             "ROW\t压缩文件\t" + url("/gone.zip") + "\t分析完毕",
+                             "MESSAGE\t分析任务已经完成，下面开始下载数据！",
+                             "STATUS\t" + status,
+                             "ROW\t下载取回\t" + url("/a.gif") + "\t下载完毕",
+                             "ROW\t下载取回\t" + url("/img/b.jpg") + "\t下载完毕",
+                             "ROW\t下载取回\t" + url("/gone.zip") + "\t下载完毕",
+                             "STATE\t6\t下载失败",
+                             "MESSAGE\t下载任务已经完成！",
+                             "MESSAGE\t工程项目已经全部完成。",
+                             "STATUS\t" + status,
+                         }));
+  // Default root ./工程项目/ and default task name: the start host.
+  const fs::path task = dir.path() / "工程项目" / host;
+  EXPECT_EQ(test::ReadFile(task / "a.gif"), std::string("GIF\0\1", 5));
+  EXPECT_EQ(test::ReadFile(task / "img" / "b.jpg"), "jpeg bytes");
+  EXPECT_EQ(test::ReadFile(task / "p.html"), "<img src=\"/img/b.jpg\">");
+  EXPECT_TRUE(fs::exists(task / "index.html"));
+  EXPECT_FALSE(fs::exists(task / "gone.zip"));
+}
+
+TEST_F(HarvantaCli, AnalyzeOnlyListsAndHonoursTaskAndRoot) {
+  site.Add("/", "<img src=\"a.gif\">");
+  const ProgramRun run =
+      RunHarvanta({"analyze", url("/"), "--task", "名字", "--root", "out/root"}, dir.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.lines().size(), 4u);
+  EXPECT_EQ(run.lines().back().rfind("STATUS\t", 0), 0u);
+  EXPECT_TRUE(fs::exists(dir.path() / "out" / "root" / "名字" / "index.html"));
+  EXPECT_FALSE(fs::exists(dir.path() / "out" / "root" / "名字" / "a.gif"));
+}
+
+TEST_F(HarvantaCli, CtrlCStopsTheRunningFetchAndExitsWith130) {
+  std::atomic<bool> slowStarted{false};
+  site.onRequest = [&](const std::string& target) {
+    if (target == "/slow.html") slowStarted = true;
+  };
+  site.Add("/", "<a href=\"slow.html\"></a><a href=\"next.html\"></a>");
+  site.Add("/slow.html", "<img src=\"x.gif\">", 200, std::chrono::milliseconds(3000));
+  const auto started = std::chrono::steady_clock::now();
+  const ProgramRun run = RunHarvanta({"copy", url("/"), "--task", "t"}, dir.path(), [&](pid_t pid) {
+    while (!slowStarted) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(pid, SIGINT);
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+  EXPECT_EQ(run.exitStatus, 130);
+  const Lines lines = run.lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "MESSAGE\t分析任务已经停止！");
+  EXPECT_FALSE(fs::exists(dir.path() / "工程项目" / "t" / "slow.html"));
+  for (const auto& line : lines) EXPECT_EQ(line.find("下载取回"), std::string::npos);
+}
+
+TEST_F(HarvantaCli, BadArgumentsGiveUsageAndStatus2) {
+  const Lines cases[] = {
+      {},
+      {"fetch", url("/")},
+      {"copy"},
+      {"copy", url("/"), "--task"},
+      {"copy", url("/"), "--task", "../up"},
+      {"copy", url("/"), "--task", "a/b"},
+      {"copy", url("/"), "--root", ""},
+      {"copy", url("/"), url("/x")},
+      {"copy", url("/"), "--depth", "3"},
+      {"copy", "/etc/passwd"},
+  };
+  for (const auto& args : cases) {
+    const ProgramRun run = RunHarvanta(args, dir.path());
+    EXPECT_EQ(run.exitStatus, 2) << testing::PrintToString(args);
+    EXPECT_NE(run.err.find("Usage: harvanta"), std::string::npos) << testing::PrintToString(args);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_TRUE(site.requested().empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "工程项目"));
+}
+
+TEST_F(HarvantaCli, HelpExplainsEveryOption) {
+  const ProgramRun run = RunHarvanta({"--help"}, dir.path());
+  EXPECT_EQ(run.exitStatus, 0);
+  for (const char* word : {"copy", "analyze", "--task", "--root", "--help", "130"}) {
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+  }
+}
+
+}  // namespace
+}  // namespace harvanta
