@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
@@ -369,6 +370,20 @@ TEST_F(MainWindowTest, NavigationSwitchesPagesAndAboutOpensModally) {
   EXPECT_TRUE(sawAbout);
   EXPECT_EQ(window->pages()->currentWidget(), window->downloadPage());
   EXPECT_EQ(window->navigationBar()->current(), MainWindow::kDownloadItem);
+}
+
+TEST_F(MainWindowTest, ClickingTheDrawnNavigationBarSwitchesPages) {
+  Create();
+  NavigationBar* bar = window->navigationBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->ItemRect(MainWindow::kTutorialsItem).center());
+  EXPECT_EQ(window->pages()->currentWidget(), window->tutorialsPage());
+  // A press on one item released on another is no click.
+  QTest::mousePress(bar, Qt::LeftButton, {}, bar->ItemRect(MainWindow::kInfoItem).center());
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->ItemRect(MainWindow::kDownloadItem).center());
+  EXPECT_EQ(window->pages()->currentWidget(), window->tutorialsPage());
+  // Below the last item.
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(10, bar->height() - 2));
+  EXPECT_EQ(window->pages()->currentWidget(), window->tutorialsPage());
 }
 
 TEST_F(MainWindowTest, OpenFolderShowsTheProjectRootThenTheTaskFolder) {
