@@ -36,6 +36,13 @@ std::optional<fs::path> WritableTarget(const AppState& state, std::string_view l
     target /= "index.html";
   }
   if (!IsPathWithin(DiskPathOf(state.projectFolder), target)) return std::nullopt;
+  // The window takes the task name as typed: a name such as ".." or "a/../.."
+  // would put the task folder outside the project root, where a site's paths
+  // could replace the program's own files. Nothing is written for such a task.
+  if (!state.projectRoot.empty() &&
+      !IsPathWithin(DiskPathOf(state.projectRoot), DiskPathOf(state.projectFolder))) {
+    return std::nullopt;
+  }
   return target;
 }
 

@@ -15,7 +15,8 @@ std::filesystem::path DiskPathOf(std::string_view localPath);
 
 // Where the file for `localPath` is written, or nothing when it must not be
 // written: a path that does not lie below the task folder once its "." and
-// ".." segments are resolved. A path that names a folder (ends in "/", or is
+// ".." segments are resolved, or a task folder that does not lie below the
+// project root (when one is set). A path that names a folder (ends in "/", or is
 // an existing folder) gets "index.html" inside it when `asPage` is true and is
 // refused otherwise.
 std::optional<std::filesystem::path> WritableTarget(const AppState& state,

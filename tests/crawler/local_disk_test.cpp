@@ -50,5 +50,25 @@ TEST(WritableTarget, KeepsEveryWriteBelowTheTaskFolder) {
   EXPECT_EQ(target("http://h/dir", false), std::nullopt);
 }
 
+TEST(WritableTarget, WritesNothingForATaskFolderOutsideTheProjectRoot) {
+  test::TempDir dir;
+  const std::string root = (dir.path() / "工程项目").string() + "/";
+  const std::pair<std::string, bool> names[] = {
+      {"site", true},     {Utf8ToGbk("模板文件"), true},
+      {" ", true},        {"a/b", true},
+      {"..", false},      {"../x", false},
+      {"a/../..", false}, {"", false},
+  };
+  for (const auto& [name, writable] : names) {
+    AppState state;
+    state.startHost = "h";
+    state.projectRoot = root;
+    state.projectFolder = root + name + "/";
+    EXPECT_EQ(WritableTarget(state, LocalPathFor(state, "http://h/Brastell"), true).has_value(),
+              writable)
+        << "task name '" << name << "'";
+  }
+}
+
 }  // namespace
 }  // namespace harvanta

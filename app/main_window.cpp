@@ -1,0 +1,331 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSizeGrip>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/about_window.h"
+#include "app/dialogs.h"
+#include "app/download_page.h"
+#include "app/engine_text.h"
+#include "app/info_page.h"
+#include "app/module_page.h"
+#include "app/task_list_model.h"
+#include "app/tutorials_page.h"
+#include "app/update_check.h"
+#include "app/window_texts.h"
+#include "crawler/analysis.h"
+#include "crawler/crawl_context.h"
+#include "crawler/crawl_texts.h"
+#include "crawler/download.h"
+#include "crawler/local_disk.h"
+#include "http/page_fetcher.h"
+#include "ui/caption_bar.h"
+#include "ui/link_button.h"
+#include "ui/navigation_bar.h"
+#include "ui/pictures.h"
+#include "ui/skinned_window.h"
+
+namespace harvanta {
+
+MainWindow::MainWindow(MainWindowParts parts)
+    : state_(parts.state),
+      fetcher_(parts.fetcher),
+      dialogs_(parts.dialogs),
+      hooks_(std::move(parts.hooks)),
+      programFolder_(std::move(parts.programFolder)),
+      links_(std::move(parts.links)),
+      wizardTimings_(parts.wizardTimings) {
+  setObjectName("mainWindow");
+  setWindowTitle(QString::fromUtf8(texts::kProgramTitle));
+  setWindowIcon(ProgramIcon());
+  taskList_ = new TaskListModel(this);
+
+  captionBar_ = ApplySkin(this, BuildBody(),
+                          CaptionButton::Help | CaptionButton::Menu | CaptionButton::Minimise |
+                              CaptionButton::Maximise | CaptionButton::Close);
+  BuildMenu();
+  connect(captionBar_, &CaptionBar::menuRequested, this, [this](QPoint at) { menu_->popup(at); });
+  connect(captionBar_, &CaptionBar::helpRequested, this, [this] { OpenHelpPage(links_.help); });
+
+  UpdateCheck::Actions actions;
+  actions.startUpdater = [this] {
+    if (hooks_.startUpdater) hooks_.startUpdater();
+  };
+  actions.endProgram = [this] { EndProgram(); };
+  updateCheck_ = std::make_unique<UpdateCheck>(*infoPage_, parts.versionService, dialogs_, this,
+                                               std::move(actions));
+  connect(infoPage_, &InfoPage::refreshAnnouncementRequested, this,
+          [this] { updateCheck_->RefreshAnnouncement(); });
+  connect(upgradeLink_, &QPushButton::clicked, this, [this] { updateCheck_->ManualCheck(); });
+
+  // A program that is ending does not wait for a transfer to finish.
+  fetcher_.SetStopCheck([this] { return ending_; });
+  resize(1000, 660);
+  setMinimumSize(860, 580);
+  NavigationItemClicked(kInfoItem);
+}
+
+MainWindow::~MainWindow() {
+  fetcher_.SetStopCheck({});
+}
+
+QWidget* MainWindow::BuildBody() {
+  auto* body = new QWidget;
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+
+  navigation_ = new NavigationBar(body);
+  const struct {
+    const char* caption;
+    Picture glyph;
+  } items[] = {
+      {"软件首页", Picture::NavHome},  {"下载管理", Picture::NavDownload},
+      {"视频教程", Picture::NavVideo}, {"站群系统", Picture::NavSiteGroup},
+      {"SEO 优化", Picture::NavSeo},   {"百宝箱", Picture::NavToolbox},
+      {"关于我们", Picture::NavAbout},
+  };
+  for (const auto& item : items) navigation_->AddItem(QString::fromUtf8(item.caption), item.glyph);
+  connect(navigation_, &NavigationBar::itemClicked, this, &MainWindow::NavigationItemClicked);
+  row->addWidget(navigation_);
+
+  pages_ = new QStackedWidget(body);
+  pages_->setObjectName("pages");
+  pages_->setAccessibleName(QStringLiteral("选择夹1"));
+  infoPage_ = new InfoPage(pages_);
+  downloadPage_ = new DownloadPage(*taskList_, pages_);
+  connect(downloadPage_, &DownloadPage::toolbarCommand, this, &MainWindow::ToolbarCommand);
+  tutorialsPage_ = new TutorialsPage(links_, dialogs_, hooks_.openUrl, pages_);
+  modulePages_[0] = new ModulePage(
+      QStringLiteral("站群系统"),
+      QStringLiteral("集中管理多个网站：批量建站、统一更新内容与模板，让站点群协同运作。"),
+      Picture::NavSiteGroup, pages_);
+  modulePages_[1] = new ModulePage(
+      QStringLiteral("SEO 优化"),
+      QStringLiteral("关键字分析、收录与排名观察，帮助网站在搜索引擎中获得更好的表现。"),
+      Picture::NavSeo, pages_);
+  modulePages_[2] = new ModulePage(QStringLiteral("百宝箱"),
+                                   QStringLiteral("常用的网站工具集中在这里，双击即可打开。"),
+                                   Picture::NavToolbox, pages_);
+  for (QWidget* page :
+       std::initializer_list<QWidget*>{infoPage_, downloadPage_, tutorialsPage_, modulePages_[0],
+                                       modulePages_[1], modulePages_[2]}) {
+    pages_->addWidget(page);
+  }
+  row->addWidget(pages_, 1);
+  layout->addLayout(row, 1);
+  layout->addWidget(BuildFooter(body));
+  return body;
+}
+
+QWidget* MainWindow::BuildFooter(QWidget* parent) {
+  auto* footer = new QWidget(parent);
+  footer->setObjectName("footer");
+  footer->setAttribute(Qt::WA_StyledBackground);
+  auto* layout = new QHBoxLayout(footer);
+  layout->setContentsMargins(12, 4, 0, 0);
+  layout->setSpacing(10);
+  auto* version = new QLabel(QStringLiteral("版本 V") + QString::fromUtf8(texts::kVersion), footer);
+  version->setProperty("muted", true);
+  layout->addWidget(version);
+  layout->addStretch(1);
+  upgradeLink_ = MakeLinkButton(QStringLiteral("立即升级"), footer);
+  upgradeLink_->setObjectName("upgradeLink");
+  layout->addWidget(upgradeLink_);
+  layout->addSpacing(6);
+  layout->addWidget(new QSizeGrip(footer), 0, Qt::AlignBottom | Qt::AlignRight);
+  footer->setFixedHeight(28);
+  return footer;
+}
+
+void MainWindow::BuildMenu() {
+  menu_ = new QMenu(this);
+  menu_->setObjectName("mainMenu");
+  menu_->addAction(QStringLiteral("在线更新"), this, [this] { updateCheck_->ManualCheck(); });
+  menu_->addAction(QStringLiteral("关于我们"), this, [this] { ShowAboutWindow(false); });
+  menu_->addAction(QStringLiteral("在线帮助文档"), this, [this] { OpenHelpPage(links_.help); });
+  menu_->addAction(QStringLiteral("官方网站"), this, [this] { OpenHelpPage(links_.home); });
+  menu_->addAction(QStringLiteral("交流论坛"), this, [this] { OpenHelpPage(links_.forum); });
+  menu_->addSeparator();
+  menu_->addAction(QStringLiteral("退出"), this, [this] { EndProgram(); });
+}
+
+ModulePage* MainWindow::modulePage(int itemNumber) const {
+  if (itemNumber < kSiteGroupItem || itemNumber > kToolboxItem) return nullptr;
+  return modulePages_[itemNumber - kSiteGroupItem];
+}
+
+void MainWindow::OnMainWindowCreated() {
+  // A folder path, as the file system spells it (UTF-8), which the engine keeps unchanged.
+  state_.projectRoot =
+      QFile::encodeName(programFolder_ + QStringLiteral("/工程项目/")).toStdString();
+  state_.projectFolder = state_.projectRoot;
+  updateCheck_->RunStartupSteps();
+}
+
+void MainWindow::NavigationItemClicked(int itemNumber) {
+  if (itemNumber == kAboutItem) {
+    ShowAboutWindow(true);
+    return;
+  }
+  if (itemNumber < kInfoItem || itemNumber > kToolboxItem) return;
+  pages_->setCurrentIndex(itemNumber - 1);
+  navigation_->SetCurrent(itemNumber);
+}
+
+void MainWindow::ShowAboutWindow(bool modal) {
+  if (modal) {
+    AboutWindow about(this);
+    about.exec();
+    return;
+  }
+  auto* about = new AboutWindow(this);
+  about->setAttribute(Qt::WA_DeleteOnClose);
+  about->setModal(false);
+  about->show();
+}
+
+void MainWindow::OpenHelpPage(const QString& address) {
+  if (hooks_.openUrl) hooks_.openUrl(QUrl(address));
+}
+
+void MainWindow::ToolbarCommand(int buttonIndex) {
+  switch (buttonIndex) {
+    case DownloadPage::kNewTask:
+      OpenNewTaskWizard();
+      break;
+    case DownloadPage::kAnalyse:
+      RunStage(&StartAnalysis);
+      break;
+    case DownloadPage::kDownload:
+      RunStage(&StartDownload);
+      break;
+    case DownloadPage::kStop:
+      StopTask();
+      break;
+    case DownloadPage::kOpenFolder:
+      if (hooks_.openUrl) {
+        const std::filesystem::path folder = DiskPathOf(state_.projectFolder);
+        hooks_.openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+      }
+      break;
+    case DownloadPage::kTutorial:
+      OpenHelpPage(links_.help);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::OpenNewTaskWizard() {
+  if (stageRunning_) return;
+  NewTaskWizard wizard(dialogs_, links_, hooks_.openUrl, wizardTimings_, this);
+  if (wizard.exec() != QDialog::Accepted || !wizard.createdTask()) return;
+  const NewTask& task = *wizard.createdTask();
+  state_.startUrl = ToEngineText(task.startUrl);
+  state_.taskName = ToEngineText(task.taskName);
+  CrawlContext context{state_, fetcher_, *this};
+  AppendTaskRow(context, ToEngineText(task.rowTitle), state_.startUrl, Texts().stateWaiting);
+  taskList_->ShowPendingRows();
+  ShowStatus({});
+}
+
+void MainWindow::RunStage(bool (*stage)(CrawlContext&)) {
+  if (stageRunning_ || ending_) return;
+  // While a stage runs only the stop command and the harmless ones stay available.
+  stageRunning_ = true;
+  for (int button : {DownloadPage::kNewTask, DownloadPage::kAnalyse, DownloadPage::kDownload}) {
+    SetButtonEnabled(button, false);
+  }
+  SetButtonEnabled(DownloadPage::kStop, true);
+  CrawlContext context{state_, fetcher_, *this};
+  stage(context);
+  stageRunning_ = false;
+  taskList_->ShowPendingRows();
+  if (ending_) return;
+  SetButtonEnabled(DownloadPage::kNewTask, true);
+  ShowStopTaskStates();
+}
+
+void MainWindow::StopTask() {
+  state_.stopRequested = 1;
+  // A running stage takes these states when it has ended.
+  if (!stageRunning_) ShowStopTaskStates();
+}
+
+void MainWindow::ShowStopTaskStates() {
+  SetButtonEnabled(DownloadPage::kAnalyse, false);
+  SetButtonEnabled(DownloadPage::kDownload, true);
+  SetButtonEnabled(DownloadPage::kStop, true);
+}
+
+void MainWindow::SetButtonEnabled(int buttonIndex, bool enabled) {
+  if (QAction* action = downloadPage_->action(buttonIndex)) action->setEnabled(enabled);
+}
+
+void MainWindow::AppendRow(int, std::string_view title, std::string_view address,
+                           std::string_view stateText) {
+  taskList_->AppendRow(FromEngineText(title), FromEngineAddress(address),
+                       FromEngineText(stateText));
+}
+
+void MainWindow::SetRowState(int row, std::string_view stateText) {
+  taskList_->SetRowState(row, FromEngineText(stateText));
+}
+
+void MainWindow::ShowStatus(std::string_view text) {
+  downloadPage_->statusLabel()->setText(FromEngineText(text));
+}
+
+void MainWindow::ShowMessage(std::string_view text) {
+  if (ending_) return;
+  dialogs_.ShowInformation(this, FromEngineText(text));
+}
+
+void MainWindow::DeliverPendingEvents() {
+  QCoreApplication::processEvents();
+}
+
+bool MainWindow::MayCloseMainWindow() {
+  return dialogs_.AskYesNo(this, QString::fromUtf8(texts::kAskTitle),
+                           QString::fromUtf8(texts::kCloseQuestion));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (ending_) {
+    event->accept();
+    return;
+  }
+  if (!MayCloseMainWindow()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  EndProgram();
+}
+
+void MainWindow::EndProgram() {
+  if (ending_) return;
+  ending_ = true;
+  // A running stage sees the stop flag at its next step and unwinds quietly.
+  state_.stopRequested = 1;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window != this && window->isVisible() && window->parentWidget() == this) window->hide();
+  }
+  hide();
+  if (hooks_.endProgram) hooks_.endProgram(0);
+}
+
+}  // namespace harvanta

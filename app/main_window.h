@@ -1,0 +1,144 @@
+#pragma once
+// The main window "Harvanta": our caption bar, the navigation bar and the
+// pages it selects (information, download management, tutorials, the module
+// pages), the main menu, the close question and the "立即升级" link. It is
+// the crawl engine's front end: rows, status line, messages, the event pump
+// and the stop command.
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "app/new_task_wizard.h"
+#include "app/product_links.h"
+#include "app/program_hooks.h"
+#include "crawler/app_state.h"
+#include "crawler/crawl_front_end.h"
+
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+
+namespace harvanta {
+
+class CaptionBar;
+class Dialogs;
+class DownloadPage;
+class InfoPage;
+class ModulePage;
+class NavigationBar;
+class PageFetcher;
+class TaskListModel;
+class TutorialsPage;
+class UpdateCheck;
+class VersionService;
+struct CrawlContext;
+
+// What the window works with; all of it outlives the window.
+struct MainWindowParts {
+  AppState& state;
+  PageFetcher& fetcher;
+  VersionService& versionService;
+  Dialogs& dialogs;
+  ProgramHooks hooks;
+  // The folder of the program file, without a trailing "/".
+  QString programFolder;
+  ProductLinks links;
+  WizardTimings wizardTimings;
+};
+
+class MainWindow : public QWidget, public CrawlFrontEnd {
+  Q_OBJECT
+
+ public:
+  // Navigation items, from 1, top to bottom.
+  enum Item {
+    kInfoItem = 1,
+    kDownloadItem = 2,
+    kTutorialsItem = 3,
+    kSiteGroupItem = 4,
+    kSeoItem = 5,
+    kToolboxItem = 6,
+    kAboutItem = 7,
+  };
+
+  explicit MainWindow(MainWindowParts parts);
+  ~MainWindow() override;
+
+  // Runs once when the window has been shown: the project root, then the
+  // start-up steps of the update check.
+  void OnMainWindowCreated();
+
+  // One handler for all toolbar buttons; `buttonIndex` counts separators.
+  void ToolbarCommand(int buttonIndex);
+  void NavigationItemClicked(int itemNumber);
+  // The close question; true when the window may close (the program then ends).
+  bool MayCloseMainWindow();
+  // Ends the program at once (exit code 0): stops a running stage, hides the
+  // windows and hands over to ProgramHooks::endProgram.
+  void EndProgram();
+
+  // CrawlFrontEnd.
+  void AppendRow(int row, std::string_view title, std::string_view address,
+                 std::string_view stateText) override;
+  void SetRowState(int row, std::string_view stateText) override;
+  void ShowStatus(std::string_view text) override;
+  void ShowMessage(std::string_view text) override;
+  void DeliverPendingEvents() override;
+  void StopTask() override;
+
+  bool stageRunning() const { return stageRunning_; }
+  bool ending() const { return ending_; }
+
+  // Parts of the window, for the program's own wiring and for tests.
+  CaptionBar* captionBar() const { return captionBar_; }
+  NavigationBar* navigationBar() const { return navigation_; }
+  QStackedWidget* pages() const { return pages_; }
+  InfoPage* infoPage() const { return infoPage_; }
+  DownloadPage* downloadPage() const { return downloadPage_; }
+  TutorialsPage* tutorialsPage() const { return tutorialsPage_; }
+  ModulePage* modulePage(int itemNumber) const;
+  TaskListModel& taskListModel() const { return *taskList_; }
+  QMenu* mainMenu() const { return menu_; }
+  QPushButton* upgradeLink() const { return upgradeLink_; }
+  UpdateCheck& updateCheck() const { return *updateCheck_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* BuildBody();
+  QWidget* BuildFooter(QWidget* parent);
+  void BuildMenu();
+  void OpenNewTaskWizard();
+  void ShowAboutWindow(bool modal);
+  void OpenHelpPage(const QString& address);
+  void RunStage(bool (*stage)(CrawlContext&));
+  void SetButtonEnabled(int buttonIndex, bool enabled);
+  void ShowStopTaskStates();
+
+  AppState& state_;
+  PageFetcher& fetcher_;
+  Dialogs& dialogs_;
+  ProgramHooks hooks_;
+  QString programFolder_;
+  ProductLinks links_;
+  WizardTimings wizardTimings_;
+
+  TaskListModel* taskList_;
+  CaptionBar* captionBar_ = nullptr;
+  NavigationBar* navigation_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  InfoPage* infoPage_ = nullptr;
+  DownloadPage* downloadPage_ = nullptr;
+  TutorialsPage* tutorialsPage_ = nullptr;
+  ModulePage* modulePages_[3] = {};
+  QMenu* menu_ = nullptr;
+  QPushButton* upgradeLink_ = nullptr;
+  std::unique_ptr<UpdateCheck> updateCheck_;
+
+  bool stageRunning_ = false;
+  bool ending_ = false;
+};
+
+}  // namespace harvanta

@@ -1,0 +1,28 @@
+#pragma once
+// A page of the main window for one of the program's modules (site group,
+// SEO, toolbox): a heading with the module's glyph and what it is for, above
+// a content area that the module fills in.
+
+#include <QWidget>
+
+#include "ui/pictures.h"
+
+class QVBoxLayout;
+
+namespace harvanta {
+
+class ModulePage : public QWidget {
+  Q_OBJECT
+
+ public:
+  ModulePage(const QString& title, const QString& description, Picture glyph,
+             QWidget* parent = nullptr);
+
+  // Where the module puts its controls.
+  QVBoxLayout* content() const { return content_; }
+
+ private:
+  QVBoxLayout* content_;
+};
+
+}  // namespace harvanta

@@ -1,0 +1,57 @@
+#include "app/run_application.h"
+
+#include <curl/curl.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "app/program_hooks.h"
+#include "app/service_version_service.h"
+#include "app/window_texts.h"
+#include "http/cookie_jar.h"
+#include "http/cookie_store.h"
+#include "http/page_fetcher.h"
+#include "http/service_request.h"
+#include "platform/settings_file.h"
+#include "ui/style_sheet.h"
+
+namespace harvanta {
+
+int RunApplication(int argc, char** argv) {
+  // libcurl is set up once, before any thread can use it.
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  int exitCode = 0;
+  {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(texts::kProgramTitle));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(texts::kProgramTitle));
+    QApplication::setApplicationVersion(QString::fromUtf8(texts::kVersion));
+    // The program ends through the close question, "退出" or the update check only.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ApplySkinToApplication(application);
+
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    AppState state;
+    CookieStore cookies;
+    PageFetcher fetcher(cookies);
+    CookieJar jar;
+    const SettingsFile settings =
+        SettingsFile::Read(std::filesystem::path(programFolder.toStdString()) / kSettingsFileName);
+    ServiceVersionService service(jar, ReadServiceSettings(settings));
+    MessageBoxDialogs dialogs;
+
+    MainWindow window(MainWindowParts{state, fetcher, service, dialogs, DesktopHooks(programFolder),
+                                      programFolder, ProductLinks{}, WizardTimings{}});
+    window.show();
+    // Once the window is up and the event loop runs, so that the update
+    // check can end the program from inside it.
+    QTimer::singleShot(0, &window, [&window] { window.OnMainWindowCreated(); });
+    exitCode = application.exec();
+  }
+  curl_global_cleanup();
+  return exitCode;
+}
+
+}  // namespace harvanta

@@ -1,0 +1,490 @@
+// The main window driven as a user would: the first start, a whole task
+// against a loopback site, stopping each stage, the close question, the
+// menu, the navigation and the tutorials page.
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <atomic>
+
+#include "app/about_window.h"
+#include "app/info_page.h"
+#include "app/module_page.h"
+#include "app/tutorials_page.h"
+#include "platform/code_page.h"
+#include "tests/app/window_fixture.h"
+#include "ui/caption_bar.h"
+#include "ui/navigation_bar.h"
+
+namespace harvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Button = DownloadPage::Button;
+using Texts = std::vector<QString>;
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// The enabled states of the toolbar buttons 0, 2, 4, 6, 8, 10.
+using States = std::vector<bool>;
+
+class MainWindowTest : public test::WindowFixture {
+ protected:
+  void SetUp() override {
+    service.announcement = QStringLiteral("欢迎使用！");
+    service.version = QStringLiteral("40.17.1326");
+    site.onRequest = [this](const std::string& target) {
+      if (target == watchedTarget) watchedRequested = true;
+    };
+  }
+
+  States ButtonStates() const {
+    States states;
+    for (int index = 0; index <= 10; index += 2) states.push_back(enabled(index));
+    return states;
+  }
+
+  // Creates a task through the wizard as a user would: toolbar, kind page, static page, finish.
+  void CreateStaticTask(const QString& name, const QString& address) {
+    test::WhenModalShown([name, address](QWidget* modal) {
+      auto* wizard = qobject_cast<NewTaskWizard*>(modal);
+      ASSERT_NE(wizard, nullptr);
+      wizard->forwardButton(NewTaskWizard::kKindPage)->click();
+      wizard->staticNameEdit()->setText(name);
+      wizard->staticAddressEdit()->setText(address);
+      wizard->forwardButton(NewTaskWizard::kStaticPage)->click();
+    });
+    button(Button::kNewTask)->trigger();
+  }
+
+  // While the next stage runs: once `target` has been asked for, runs `action` on the window's
+  // thread.
+  void WhenRequested(const std::string& target, std::function<void()> action) {
+    watchedTarget = target;
+    watchedRequested = false;
+    auto* timer = new QTimer(window.get());
+    QObject::connect(timer, &QTimer::timeout, [this, timer, action = std::move(action)] {
+      if (!watchedRequested) return;
+      timer->stop();
+      action();
+    });
+    timer->start(5);
+  }
+
+  std::string Url(const std::string& target) const {
+    return "http://127.0.0.1:" + std::to_string(site.port()) + target;
+  }
+
+  // A small site: two pages, four files of four kinds.
+  void AddSmallSite() {
+    site.Add("/",
+             "<a href=\"a.html\">a</a><img src=\"/img/logo.gif\"><a href=\"files/pack.zip\">z</a>");
+    site.Add("/a.html",
+             "<img src=\"pic/x.jpg\"><a href=\"/\">home</a><a href=\"files/readme.txt\">t</a>");
+    site.Add("/img/logo.gif", std::string("GIF89a\0\x01", 8));
+    site.Add("/pic/x.jpg", "jpeg bytes");
+    site.Add("/files/pack.zip", "PK zip bytes");
+    site.Add("/files/readme.txt", "read me");
+    site.Start();
+  }
+
+  std::string watchedTarget;
+  std::atomic<bool> watchedRequested{false};
+};
+
+TEST_F(MainWindowTest, FirstStartShowsTheInformationPageAndAnEmptyDownloadPage) {
+  Create();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Harvanta"));
+  EXPECT_EQ(window->pages()->currentIndex(), 0);
+  EXPECT_EQ(window->navigationBar()->current(), MainWindow::kInfoItem);
+  EXPECT_EQ(window->infoPage()->announcementLabel()->text(), QStringLiteral("欢迎使用！"));
+  EXPECT_EQ(window->infoPage()->currentVersionLabel()->text(), QStringLiteral("40.17.1326"));
+  EXPECT_EQ(window->infoPage()->newestVersionLabel()->text(), QStringLiteral("40.17.1326"));
+  EXPECT_EQ(window->infoPage()->versionStatusLabel()->text(), QStringLiteral("已是最新版本"));
+  EXPECT_EQ(rows().size(), 0);
+  EXPECT_TRUE(status().isEmpty());
+  EXPECT_EQ(ButtonStates(), (States{true, true, false, false, true, true}));
+  EXPECT_EQ(state.projectFolder, (folder.path() / "工程项目").string() + "/");
+  EXPECT_EQ(state.projectRoot, state.projectFolder);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(hooks.endCodes.empty());
+  // The navigation bar's captions, top to bottom.
+  const Texts captions = {"软件首页", "下载管理", "视频教程", "站群系统",
+                          "SEO 优化", "百宝箱",   "关于我们"};
+  ASSERT_EQ(window->navigationBar()->count(), 7);
+  for (int n = 1; n <= 7; ++n) EXPECT_EQ(window->navigationBar()->caption(n), captions[n - 1]);
+}
+
+TEST_F(MainWindowTest, AWholeTaskFromTheWizardToTheFilesOnDisk) {
+  AddSmallSite();
+  Create();
+  window->NavigationItemClicked(MainWindow::kDownloadItem);
+  window->ShowStatus("left over");
+  CreateStaticTask(QStringLiteral("site"), Q(Url("/")));
+
+  ASSERT_EQ(rows().size(), 1);
+  EXPECT_EQ(Row(0), (Texts{"静态任务", Q(Url("/")), "等待开始"}));
+  EXPECT_TRUE(status().isEmpty());
+  EXPECT_EQ(state.taskName, "site");
+  EXPECT_EQ(state.startUrl, Url("/"));
+
+  // While the analysis runs only the stop command (and the harmless ones) is available.
+  States during;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (window->stageRunning() && during.empty()) during = ButtonStates();
+  });
+  watch.start(1);
+  button(Button::kAnalyse)->trigger();
+  EXPECT_EQ(during, (States{false, false, false, true, true, true}));
+  EXPECT_EQ(dialogs.messages, Texts{"分析任务已经完成，下面开始下载数据！"});
+  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  ASSERT_EQ(rows().size(), 5);
+  EXPECT_EQ(Row(1), (Texts{"图片文件", Q(Url("/img/logo.gif")), "分析完毕"}));
+  EXPECT_EQ(Row(2), (Texts{"图片文件", Q(Url("/pic/x.jpg")), "分析完毕"}));
+  EXPECT_EQ(Row(3), (Texts{"未知文件", Q(Url("/files/readme.txt")), "分析完毕"}));
+  EXPECT_EQ(Row(4), (Texts{"压缩文件", Q(Url("/files/pack.zip")), "分析完毕"}));
+  EXPECT_TRUE(status().startsWith(QStringLiteral("已采集文件:1 图片:"))) << status().toStdString();
+  EXPECT_EQ(state.projectFolder, (ProjectRoot() / "site").string() + "/");
+  EXPECT_EQ(test::ReadFile(ProjectRoot() / "site" / "a.html"),
+            "<img src=\"pic/x.jpg\"><a href=\"/\">home</a><a href=\"files/readme.txt\">t</a>");
+
+  dialogs.messages.clear();
+  during.clear();
+  button(Button::kDownload)->trigger();
+  EXPECT_EQ(during, (States{false, false, false, true, true, true}));
+  EXPECT_EQ(dialogs.messages, (Texts{"下载任务已经完成！", "工程项目已经全部完成。"}));
+  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  ASSERT_EQ(rows().size(), 9);
+  const char* files[] = {"/img/logo.gif", "/pic/x.jpg", "/files/readme.txt", "/files/pack.zip"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Row(5 + i), (Texts{"下载取回", Q(Url(files[i])), "下载完毕"}));
+  }
+  EXPECT_EQ(test::ReadFile(ProjectRoot() / "site" / "img" / "logo.gif"),
+            std::string("GIF89a\0\x01", 8));
+  EXPECT_EQ(test::ReadFile(ProjectRoot() / "site" / "files" / "pack.zip"), "PK zip bytes");
+  EXPECT_EQ(test::ReadFile(ProjectRoot() / "site" / "pic" / "x.jpg"), "jpeg bytes");
+  EXPECT_TRUE(hooks.endCodes.empty());
+}
+
+TEST_F(MainWindowTest, AnalysingWithoutATaskFindsNothingAndSaysItIsDone) {
+  Create();
+  button(Button::kAnalyse)->trigger();
+  EXPECT_EQ(rows().size(), 0);
+  EXPECT_EQ(dialogs.messages, Texts{"分析任务已经完成，下面开始下载数据！"});
+  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+}
+
+TEST_F(MainWindowTest, StoppingTheAnalysisDuringAFetchEndsItAfterThatFetch) {
+  site.Add("/", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a><img src=\"/i.gif\">");
+  site.Add("/a.html", "<img src=\"/j.gif\">", 200, 600ms);
+  site.Add("/b.html", "<img src=\"/k.gif\">");
+  site.Start();
+  Create();
+  CreateStaticTask(QStringLiteral("stop"), Q(Url("/")));
+  WhenRequested("/a.html", [this] { button(Button::kStop)->trigger(); });
+  button(Button::kAnalyse)->trigger();
+
+  EXPECT_EQ(dialogs.messages, Texts{"分析任务已经停止！"});
+  const auto requested = site.requested();
+  EXPECT_EQ(std::count(requested.begin(), requested.end(), "/b.html"), 0);
+  EXPECT_EQ(state.stopRequested, 1);
+  // The stage has ended: the states the stop command sets, and a new task may be created.
+  EXPECT_FALSE(window->stageRunning());
+  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+}
+
+TEST_F(MainWindowTest, StoppingTheDownloadLeavesTheRestOfTheFiles) {
+  site.Add("/", "<img src=\"/f1.gif\"><img src=\"/f2.gif\"><img src=\"/f3.gif\">");
+  site.Add("/f1.gif", "one");
+  site.Add("/f2.gif", "two", 200, 600ms);
+  site.Add("/f3.gif", "three");
+  site.Start();
+  Create();
+  CreateStaticTask(QStringLiteral("dl"), Q(Url("/")));
+  button(Button::kAnalyse)->trigger();
+  dialogs.messages.clear();
+  WhenRequested("/f2.gif", [this] { button(Button::kStop)->trigger(); });
+  button(Button::kDownload)->trigger();
+
+  EXPECT_EQ(dialogs.messages, Texts{"下载任务已经停止！"});
+  const auto requested = site.requested();
+  EXPECT_EQ(std::count(requested.begin(), requested.end(), "/f3.gif"), 0);
+  EXPECT_EQ(test::ReadFile(ProjectRoot() / "dl" / "f1.gif"), "one");
+  EXPECT_FALSE(fs::exists(ProjectRoot() / "dl" / "f3.gif"));
+  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  // The download may be run again and fetches everything.
+  dialogs.messages.clear();
+  button(Button::kDownload)->trigger();
+  EXPECT_EQ(dialogs.messages, (Texts{"下载任务已经完成！", "工程项目已经全部完成。"}));
+  EXPECT_EQ(test::ReadFile(ProjectRoot() / "dl" / "f3.gif"), "three");
+}
+
+TEST_F(MainWindowTest, StopWhenNothingRunsOnlySetsTheStopFlag) {
+  site.Add("/", "<img src=\"/f.gif\">");
+  site.Start();
+  Create();
+  CreateStaticTask(QStringLiteral("t"), Q(Url("/")));
+  button(Button::kAnalyse)->trigger();
+  state.stopRequested = 0;
+  dialogs.messages.clear();
+  const int rowCount = rows().size();
+  button(Button::kStop)->trigger();
+  EXPECT_EQ(state.stopRequested, 1);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(rows().size(), rowCount);
+  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+}
+
+TEST_F(MainWindowTest, ClosingAndAnsweringNoLeavesARunningDownloadAlone) {
+  site.Add("/", "<img src=\"/f1.gif\"><img src=\"/f2.gif\"><img src=\"/f3.gif\">");
+  site.Add("/f1.gif", "one");
+  site.Add("/f2.gif", "two", 200, 300ms);
+  site.Add("/f3.gif", "three");
+  site.Start();
+  Create();
+  CreateStaticTask(QStringLiteral("no"), Q(Url("/")));
+  button(Button::kAnalyse)->trigger();
+  dialogs.messages.clear();
+  dialogs.answers = {false};
+  WhenRequested("/f2.gif", [this] { window->close(); });
+  button(Button::kDownload)->trigger();
+
+  EXPECT_EQ(dialogs.questions, Texts{"询问|请确认已经结束了下载任务，需要关闭软件？"});
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(hooks.endCodes.empty());
+  EXPECT_EQ(dialogs.messages, (Texts{"下载任务已经完成！", "工程项目已经全部完成。"}));
+  EXPECT_EQ(test::ReadFile(ProjectRoot() / "no" / "f3.gif"), "three");
+}
+
+TEST_F(MainWindowTest, ClosingAndAnsweringYesEndsTheProgramInTheMiddleOfADownload) {
+  site.Add("/", "<img src=\"/f1.gif\"><img src=\"/f2.gif\"><img src=\"/f3.gif\">");
+  site.Add("/f1.gif", "one");
+  site.Add("/f2.gif", "two", 200, 1500ms);
+  site.Add("/f3.gif", "three");
+  site.Start();
+  Create();
+  CreateStaticTask(QStringLiteral("yes"), Q(Url("/")));
+  button(Button::kAnalyse)->trigger();
+  dialogs.messages.clear();
+  dialogs.answers = {true};
+  WhenRequested("/f2.gif", [this] { window->close(); });
+  QElapsedTimer clock;
+  clock.start();
+  button(Button::kDownload)->trigger();
+
+  EXPECT_EQ(hooks.endCodes, std::vector<int>{0});
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(window->ending());
+  // The stage unwound at once, quietly, without waiting for the slow file.
+  EXPECT_LT(clock.elapsed(), 1400);
+  EXPECT_TRUE(dialogs.messages.empty());
+  const auto requested = site.requested();
+  EXPECT_EQ(std::count(requested.begin(), requested.end(), "/f3.gif"), 0);
+  EXPECT_FALSE(fs::exists(ProjectRoot() / "yes" / "f2.gif"));
+}
+
+TEST_F(MainWindowTest, TheCloseQuestionWhenIdle) {
+  Create();
+  dialogs.answers = {false, true};
+  window->captionBar()->button(CaptionButton::Close)->click();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(hooks.endCodes.empty());
+  window->close();
+  EXPECT_EQ(dialogs.questions.size(), 2u);
+  EXPECT_EQ(hooks.endCodes, std::vector<int>{0});
+  EXPECT_FALSE(window->isVisible());
+}
+
+QAction* MenuItem(QMenu* menu, const QString& text) {
+  for (QAction* action : menu->actions()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
+}
+
+TEST_F(MainWindowTest, TheMainMenu) {
+  Create();
+  QMenu* menu = window->mainMenu();
+  Texts items;
+  for (QAction* action : menu->actions())
+    items.push_back(action->isSeparator() ? "-" : action->text());
+  EXPECT_EQ(items,
+            (Texts{"在线更新", "关于我们", "在线帮助文档", "官方网站", "交流论坛", "-", "退出"}));
+
+  // The caption bar's menu button pops it up.
+  window->captionBar()->button(CaptionButton::Menu)->click();
+  EXPECT_TRUE(test::WaitUntil([&] { return menu->isVisible(); }, 2000));
+  menu->hide();
+
+  ProductLinks links;
+  MenuItem(menu, "在线帮助文档")->trigger();
+  MenuItem(menu, "官方网站")->trigger();
+  MenuItem(menu, "交流论坛")->trigger();
+  EXPECT_EQ(hooks.opened,
+            (std::vector<QUrl>{QUrl(links.help), QUrl(links.home), QUrl(links.forum)}));
+
+  // "关于我们" from the menu: a window that does not block the main window.
+  MenuItem(menu, "关于我们")->trigger();
+  auto abouts = window->findChildren<AboutWindow*>();
+  ASSERT_EQ(abouts.size(), 1);
+  EXPECT_TRUE(abouts[0]->isVisible());
+  EXPECT_FALSE(abouts[0]->isModal());
+  abouts[0]->close();
+
+  // "退出" ends the program without the question.
+  MenuItem(menu, "退出")->trigger();
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_EQ(hooks.endCodes, std::vector<int>{0});
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, NavigationSwitchesPagesAndAboutOpensModally) {
+  Create();
+  for (int item = 1; item <= 6; ++item) {
+    window->NavigationItemClicked(item);
+    EXPECT_EQ(window->pages()->currentIndex(), item - 1);
+    EXPECT_EQ(window->navigationBar()->current(), item);
+  }
+  EXPECT_EQ(window->pages()->currentWidget(), window->modulePage(MainWindow::kToolboxItem));
+  window->NavigationItemClicked(MainWindow::kDownloadItem);
+  bool sawAbout = false;
+  test::WhenModalShown([&](QWidget* modal) {
+    sawAbout = qobject_cast<AboutWindow*>(modal) != nullptr;
+    modal->close();
+  });
+  window->NavigationItemClicked(MainWindow::kAboutItem);
+  EXPECT_TRUE(sawAbout);
+  EXPECT_EQ(window->pages()->currentWidget(), window->downloadPage());
+  EXPECT_EQ(window->navigationBar()->current(), MainWindow::kDownloadItem);
+}
+
+TEST_F(MainWindowTest, ClickingTheDrawnNavigationBarSwitchesPages) {
+  Create();
+  NavigationBar* bar = window->navigationBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->ItemRect(MainWindow::kTutorialsItem).center());
+  EXPECT_EQ(window->pages()->currentWidget(), window->tutorialsPage());
+  // A press on one item released on another is no click.
+  QTest::mousePress(bar, Qt::LeftButton, {}, bar->ItemRect(MainWindow::kInfoItem).center());
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->ItemRect(MainWindow::kDownloadItem).center());
+  EXPECT_EQ(window->pages()->currentWidget(), window->tutorialsPage());
+  // Below the last item.
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(10, bar->height() - 2));
+  EXPECT_EQ(window->pages()->currentWidget(), window->tutorialsPage());
+}
+
+TEST_F(MainWindowTest, OpenFolderShowsTheProjectRootThenTheTaskFolder) {
+  site.Add("/", "x");
+  site.Start();
+  Create();
+  button(Button::kOpenFolder)->trigger();
+  CreateStaticTask(QStringLiteral("abc"), Q(Url("/")));
+  button(Button::kAnalyse)->trigger();
+  button(Button::kOpenFolder)->trigger();
+  button(Button::kTutorial)->trigger();
+  ASSERT_EQ(hooks.opened.size(), 3u);
+  EXPECT_EQ(fs::path(hooks.opened[0].toLocalFile().toStdString()), ProjectRoot() / "");
+  EXPECT_EQ(fs::path(hooks.opened[1].toLocalFile().toStdString()), ProjectRoot() / "abc" / "");
+  EXPECT_EQ(hooks.opened[2], QUrl(ProductLinks{}.help));
+}
+
+TEST_F(MainWindowTest, ATaskNameThatLeavesTheProjectRootWritesNothing) {
+  // The name is accepted as typed, but a site's "/Brastell" must not land in the program's folder.
+  site.Add("/", "<a href=\"/Brastell\">x</a><img src=\"/a.gif\">");
+  site.Add("/Brastell", "not the program");
+  site.Add("/a.gif", "gif");
+  site.Start();
+  Create();
+  CreateStaticTask(QStringLiteral(".."), Q(Url("/")));
+  EXPECT_EQ(Row(0)[0], QStringLiteral("静态任务"));
+  button(Button::kAnalyse)->trigger();
+  button(Button::kDownload)->trigger();
+  EXPECT_FALSE(fs::exists(folder.path() / "Brastell"));
+  EXPECT_FALSE(fs::exists(folder.path() / "a.gif"));
+  EXPECT_FALSE(fs::exists(folder.path() / "index.html"));
+}
+
+TEST_F(MainWindowTest, ASecondTaskAddsItsRowAndBecomesTheCurrentTask) {
+  Create();
+  CreateStaticTask(QStringLiteral("one"), QStringLiteral("http://one.example/"));
+  test::WhenModalShown([](QWidget* modal) {
+    auto* wizard = qobject_cast<NewTaskWizard*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    wizard->option(2)->click();
+    wizard->forwardButton(NewTaskWizard::kKindPage)->click();
+    wizard->dynamicNameEdit()->setText(QStringLiteral("二号"));
+    wizard->dynamicAddressEdit()->setText(QStringLiteral("http://two.example/a.php"));
+    wizard->forwardButton(NewTaskWizard::kDynamicPage)->click();
+  });
+  button(Button::kNewTask)->trigger();
+  ASSERT_EQ(rows().size(), 2);
+  EXPECT_EQ(Row(0), (Texts{"静态任务", "http://one.example/", "等待开始"}));
+  EXPECT_EQ(Row(1), (Texts{"动态任务", "http://two.example/a.php", "等待开始"}));
+  EXPECT_EQ(state.taskName, Utf8ToGbk("二号"));
+  EXPECT_EQ(state.startUrl, "http://two.example/a.php");
+  EXPECT_EQ(state.nextRow, 2);
+
+  // A wizard closed without finishing changes nothing.
+  test::WhenModalShown([](QWidget* modal) { modal->close(); });
+  button(Button::kNewTask)->trigger();
+  EXPECT_EQ(rows().size(), 2);
+  EXPECT_EQ(state.taskName, Utf8ToGbk("二号"));
+}
+
+TEST_F(MainWindowTest, TutorialEntries) {
+  Create();
+  TutorialsPage* tutorials = window->tutorialsPage();
+  const QUrl before = tutorials->shownAddress();
+  for (int entry : {0, 5, 18}) {
+    tutorials->list()->setCurrentIndex(entry);
+    tutorials->TutorialSelected(entry);
+  }
+  EXPECT_EQ(tutorials->shownAddress(), before);
+  EXPECT_TRUE(dialogs.messages.empty());
+  for (int entry = 1; entry <= 4; ++entry) {
+    tutorials->list()->setCurrentIndex(entry);
+    EXPECT_EQ(tutorials->shownAddress(),
+              QUrl(ProductLinks{}.HelpPage(QStringLiteral("tutorials/%1.html").arg(entry))));
+  }
+  int coming = 0;
+  for (int entry = 6; entry < tutorials->list()->count(); ++entry) {
+    if (entry == 18) continue;
+    tutorials->list()->setCurrentIndex(entry);
+    ++coming;
+  }
+  EXPECT_EQ(dialogs.messages, Texts(static_cast<size_t>(coming), "教程更新中，稍后放出！"));
+  EXPECT_EQ(tutorials->shownAddress(),
+            QUrl(ProductLinks{}.HelpPage(QStringLiteral("tutorials/4.html"))));
+}
+
+TEST_F(MainWindowTest, CaptionBarButtons) {
+  Create();
+  window->captionBar()->button(CaptionButton::Help)->click();
+  EXPECT_EQ(hooks.opened, std::vector<QUrl>{QUrl(ProductLinks{}.help)});
+  window->captionBar()->button(CaptionButton::Maximise)->click();
+  EXPECT_TRUE(test::WaitUntil([&] { return window->isMaximized(); }, 2000));
+  window->captionBar()->button(CaptionButton::Maximise)->click();
+  EXPECT_TRUE(test::WaitUntil([&] { return !window->isMaximized(); }, 2000));
+  for (auto which : {CaptionButton::Help, CaptionButton::Menu, CaptionButton::Minimise,
+                     CaptionButton::Maximise, CaptionButton::Close}) {
+    ASSERT_NE(window->captionBar()->button(which), nullptr);
+  }
+  EXPECT_EQ(window->captionBar()->button(CaptionButton::Menu)->accessibleName(),
+            QStringLiteral("主菜单"));
+}
+
+}  // namespace
+}  // namespace harvanta

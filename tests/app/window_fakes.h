@@ -1,0 +1,107 @@
+#pragma once
+// Stand-ins for what the main program's windows reach outside themselves:
+// message boxes that record and answer, a version service with fixed
+// answers, and hooks that record instead of ending the program.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/program_hooks.h"
+#include "app/version_service.h"
+
+namespace harvanta::test {
+
+class FakeDialogs : public Dialogs {
+ public:
+  void ShowInformation(QWidget*, const QString& text) override {
+    messages.push_back(text);
+    if (onMessage) onMessage(text);
+  }
+  bool AskYesNo(QWidget*, const QString& title, const QString& question) override {
+    questions.push_back(title + QStringLiteral("|") + question);
+    if (onQuestion) onQuestion();
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  std::vector<QString> messages;
+  std::vector<QString> questions;
+  std::deque<bool> answers;  // the answers to the next questions; No when none is left
+  std::function<void(const QString&)> onMessage;
+  std::function<void()> onQuestion;
+};
+
+class FakeVersionService : public VersionService {
+ public:
+  QString QueryAnnouncement() override {
+    ++announcementQueries;
+    return announcement;
+  }
+  QString QueryVersion() override {
+    ++versionQueries;
+    if (!versions.empty()) {
+      QString next = versions.front();
+      versions.pop_front();
+      return next;
+    }
+    return version;
+  }
+
+  QString announcement;
+  QString version;
+  std::deque<QString> versions;  // answers that come before `version`
+  int announcementQueries = 0;
+  int versionQueries = 0;
+};
+
+struct HookRecorder {
+  ProgramHooks Hooks() {
+    ProgramHooks hooks;
+    hooks.endProgram = [this](int code) { endCodes.push_back(code); };
+    hooks.startUpdater = [this] { ++updaterStarts; };
+    hooks.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+    return hooks;
+  }
+  std::vector<int> endCodes;
+  int updaterStarts = 0;
+  std::vector<QUrl> opened;
+};
+
+// Runs `action` on the modal window as soon as one is shown (inside its
+// event loop); gives up after `timeoutMs`.
+inline void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 10000) {
+  auto* timer = new QTimer;
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, clock, action = std::move(action), timeoutMs] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal && clock->elapsed() < timeoutMs) return;
+    timer->stop();
+    timer->deleteLater();
+    delete clock;
+    if (modal) action(modal);
+  });
+  timer->start(5);
+}
+
+// Processes events until `done` is true or `timeoutMs` has passed; true when done.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+}  // namespace harvanta::test
