@@ -5,6 +5,10 @@
 #
 #   scripts/tolvane_screenshot.sh [build-folder]     (default: build)
 #
+# TOLVANE_SHOT_STAGE=start|list|files (default files) picks the moment,
+# TOLVANE_SHOT_OUT another output file, TOLVANE_SHOT_DELAY the seconds into
+# the file phase.
+#
 # Needs Xvfb, xdotool and ImageMagick's import (not part of the test command).
 set -euo pipefail
 
@@ -90,11 +94,18 @@ for _ in $(seq 50); do
 done
 [[ -n "$window" ]] || { echo "no Tolvane window" >&2; exit 1; }
 sleep 1
+stage=${TOLVANE_SHOT_STAGE:-files}
+out=${TOLVANE_SHOT_OUT:-$root/docs/tolvane.png}
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-click 285 261   # Next: list phase
-sleep 3
-click 285 261   # Next: file phase
-sleep "${TOLVANE_SHOT_DELAY:-10}"
+if [[ $stage != start ]]; then
+  click 285 261   # Next: list phase
+  sleep 3
+fi
+if [[ $stage == files ]]; then
+  click 285 261   # Next: file phase
+  sleep "${TOLVANE_SHOT_DELAY:-13}"
+fi
 xdotool mousemove 550 390  # the pointer away from the window
-import -window "$window" "$root/docs/tolvane.png"
-echo "docs/tolvane.png written"
+sleep 0.5
+import -window "$window" "$out"
+echo "$out written"

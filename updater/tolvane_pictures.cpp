@@ -14,6 +14,7 @@ namespace {
 // The colours of one button state.
 struct Face {
   QColor top, bottom, border, text;
+  bool greyed = false;  // the disabled face: marks in the text colour too
 };
 
 QPixmap Blank(QSize size) {
@@ -98,7 +99,7 @@ void DrawFace(QPainter& p, QSize size, const Face& face, const QString& caption,
       }
       case ButtonMark::kCheck: {
         QPen pen(QColor(34, 150, 52), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        if (face.text == QColor(150, 150, 150)) pen.setColor(face.text);
+        if (face.greyed) pen.setColor(face.text);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         QPainterPath tick;
@@ -109,8 +110,7 @@ void DrawFace(QPainter& p, QSize size, const Face& face, const QString& caption,
         break;
       }
       case ButtonMark::kRetest:
-        DrawCircularArrows(p, c, 4.0, 1.6,
-                           face.text == QColor(150, 150, 150) ? face.text : QColor(37, 99, 175));
+        DrawCircularArrows(p, c, 4.0, 1.6, face.greyed ? face.text : QColor(37, 99, 175));
         break;
       case ButtonMark::kNone:
         break;
@@ -308,7 +308,7 @@ ButtonPictures DrawButtonPictures(const QString& caption, QSize size, ButtonMark
   const Face pressed{QColor(186, 210, 238), QColor(226, 237, 249), QColor(40, 96, 172),
                      QColor(16, 52, 104)};
   const Face disabled{QColor(246, 246, 246), QColor(228, 228, 228), QColor(184, 184, 184),
-                      QColor(150, 150, 150)};
+                      QColor(150, 150, 150), true};
   ButtonPictures pictures;
   pictures.caption = caption;
   pictures.normal = DrawButtonFace(size, normal, caption, mark, font, false);

@@ -79,6 +79,7 @@ QListWidget* NewColumn(QWidget* parent, int x, int y, int width, int height) {
   column->setSelectionMode(QAbstractItemView::SingleSelection);
   column->setFocusPolicy(Qt::NoFocus);
   column->setUniformItemSizes(true);
+  column->setStyleSheet(QStringLiteral("QListWidget::item { padding-left: 3px; }"));
   Place(column, x, y, width, height);
   return column;
 }
