@@ -278,6 +278,52 @@ TEST_F(TolvaneWindowTest, UpdatesTheInstallationThroughNextAndCancel) {
   EXPECT_EQ(endCodes.size(), 1u);
 }
 
+// The overall bar after each file: the sizes fetched so far over the sum of
+// all, truncated; when the sizes add up to nothing, the files counted.
+TEST_F(TolvaneWindowTest, OverallBarFollowsTheSizesOfTheFilesDone) {
+  struct Case {
+    std::vector<size_t> sizes;
+    std::vector<int> beforeEachFile;
+  } cases[] = {
+      {{100, 300, 600}, {0, 10, 40}},
+      {{0, 0}, {0, 50}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sizes.size());
+    screen.reset();
+    // Only the new files of this case differ from the installation.
+    fs::remove_all(release);
+    fs::remove_all(install / "update");
+    fs::remove(install / "up.dat");
+    for (const auto& e : fs::recursive_directory_iterator(install)) {
+      if (!e.is_regular_file()) continue;
+      const fs::path copy = release / e.path().lexically_relative(install);
+      fs::create_directories(copy.parent_path());
+      fs::copy_file(e.path(), copy);
+      fs::last_write_time(copy, fs::last_write_time(e.path()));
+    }
+    for (size_t i = 0; i < k.sizes.size(); ++i) {
+      const fs::path file =
+          release / ("part" + std::to_string(k.sizes.size()) + "-" + std::to_string(i) + ".bin");
+      test::WriteFile(file, RandomBytes(k.sizes[i], static_cast<unsigned>(i)));
+      SetModified(file, kNewDate);
+    }
+    Publish();
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    Click(c().nextButton);
+    ASSERT_EQ(c().nameColumn->count(), static_cast<int>(k.sizes.size()));
+
+    std::vector<int> overallBefore;
+    QObject::connect(c().nameColumn, &QListWidget::currentRowChanged,
+                     [&] { overallBefore.push_back(objects.overallBar.Position()); });
+    Click(c().nextButton);
+
+    EXPECT_EQ(overallBefore, k.beforeEachFile);
+    EXPECT_EQ(objects.overallBar.Position(), 100);
+    EXPECT_TRUE(ShowsOkLook()) << c().reasonText->toPlainText().toStdString();
+  }
+}
+
 TEST_F(TolvaneWindowTest, EqualVersionsFetchNothingAndCancelReadsOk) {
   test::WriteFile(install / "up.dat", Served("up.dat"));
   ASSERT_NO_FATAL_FAILURE(OpenScreen());
