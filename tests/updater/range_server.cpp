@@ -232,10 +232,10 @@ bool RangeServer::Answer(int fd, const Request& request, int number) {
   const std::string range = request.Header("Range");
   long long first = -1, last = -1;
   if (range.rfind("bytes=", 0) == 0) {
-    std::string spec = range.substr(6);
-    size_t dash = spec.find('-');
-    first = std::stoll(spec.substr(0, dash));
-    last = dash + 1 < spec.size() ? std::stoll(spec.substr(dash + 1)) : size - 1;
+    std::string rangeText = range.substr(6);
+    size_t dash = rangeText.find('-');
+    first = std::stoll(rangeText.substr(0, dash));
+    last = dash + 1 < rangeText.size() ? std::stoll(rangeText.substr(dash + 1)) : size - 1;
   }
   if (first < 0 || how == Misbehaviour::kIgnoreRange) {
     return SendAll(fd, Head(200, "OK", {{"Content-Length", std::to_string(size)}}) + body);
