@@ -17,8 +17,11 @@
 #include "app/download_page.h"
 #include "app/engine_text.h"
 #include "app/info_page.h"
+#include "app/keyword_tool_window.h"
+#include "app/memory_trimming.h"
 #include "app/module_page.h"
 #include "app/task_list_model.h"
+#include "app/toolbox_list.h"
 #include "app/tutorials_page.h"
 #include "app/update_check.h"
 #include "app/window_texts.h"
@@ -43,7 +46,8 @@ MainWindow::MainWindow(MainWindowParts parts)
       hooks_(std::move(parts.hooks)),
       programFolder_(std::move(parts.programFolder)),
       links_(std::move(parts.links)),
-      wizardTimings_(parts.wizardTimings) {
+      wizardTimings_(parts.wizardTimings),
+      keywordSite_(std::move(parts.keywordSite)) {
   setObjectName("mainWindow");
   setWindowTitle(QString::fromUtf8(texts::kProgramTitle));
   setWindowIcon(ProgramIcon());
@@ -112,13 +116,31 @@ QWidget* MainWindow::BuildBody() {
       QStringLiteral("站群系统"),
       QStringLiteral("集中管理多个网站：批量建站、统一更新内容与模板，让站点群协同运作。"),
       Picture::NavSiteGroup, pages_);
+  moduleButtons_[0] = modulePages_[0]->AddModuleOffer(
+      {QStringLiteral("批量创建与管理站点"), QStringLiteral("统一更新内容与模板"),
+       QStringLiteral("站点之间自动互链"), QStringLiteral("集中查看各站运行状态")},
+      QStringLiteral("站群模块需要单独下载，下载完成后重新启动软件即可使用。"),
+      QString::fromUtf8(texts::kSiteGroupModuleButton));
   modulePages_[1] = new ModulePage(
       QStringLiteral("SEO 优化"),
       QStringLiteral("关键字分析、收录与排名观察，帮助网站在搜索引擎中获得更好的表现。"),
       Picture::NavSeo, pages_);
+  moduleButtons_[1] = modulePages_[1]->AddModuleOffer(
+      {QStringLiteral("关键字排名跟踪"), QStringLiteral("收录情况查询"),
+       QStringLiteral("外链与内链分析"), QStringLiteral("页面优化建议")},
+      QStringLiteral("SEO 模块需要单独下载，下载完成后重新启动软件即可使用。"),
+      QString::fromUtf8(texts::kSeoModuleButton));
+  for (QPushButton* button : moduleButtons_) {
+    connect(button, &QPushButton::clicked, this, [this] {
+      dialogs_.ShowInformation(this, QString::fromUtf8(texts::kModuleDownloadFailed));
+    });
+  }
   modulePages_[2] = new ModulePage(QStringLiteral("百宝箱"),
                                    QStringLiteral("常用的网站工具集中在这里，双击即可打开。"),
                                    Picture::NavToolbox, pages_);
+  toolbox_ = new ToolboxList(modulePages_[2]);
+  modulePages_[2]->content()->addWidget(toolbox_, 1);
+  connect(toolbox_, &ToolboxList::entryActivated, this, &MainWindow::ToolboxEntryActivated);
   for (QWidget* page :
        std::initializer_list<QWidget*>{infoPage_, downloadPage_, tutorialsPage_, modulePages_[0],
                                        modulePages_[1], modulePages_[2]}) {
@@ -167,7 +189,15 @@ ModulePage* MainWindow::modulePage(int itemNumber) const {
   return modulePages_[itemNumber - kSiteGroupItem];
 }
 
+QPushButton* MainWindow::moduleButton(int itemNumber) const {
+  if (itemNumber != kSiteGroupItem && itemNumber != kSeoItem) return nullptr;
+  return moduleButtons_[itemNumber - kSiteGroupItem];
+}
+
 void MainWindow::OnMainWindowCreated() {
+  // Memory trimming: every three seconds, and whenever the program loses the activation.
+  trimTimer_ = StartTrimTimer(this, hooks_.trimMemory);
+  FlushWhenDeactivated(this, hooks_.trimMemory);
   // A folder path, as the file system spells it (UTF-8), which the engine keeps unchanged.
   state_.projectRoot =
       QFile::encodeName(programFolder_ + QStringLiteral("/工程项目/")).toStdString();
@@ -195,6 +225,44 @@ void MainWindow::ShowAboutWindow(bool modal) {
   about->setAttribute(Qt::WA_DeleteOnClose);
   about->setModal(false);
   about->show();
+}
+
+void MainWindow::ToolboxEntryActivated(int entry) {
+  switch (entry) {
+    case ToolboxList::kKeywordTool:
+      OpenKeywordTool();
+      break;
+    case ToolboxList::kTrafficMonitor:
+      dialogs_.ShowInformation(this, QString::fromUtf8(texts::kComponentComing));
+      break;
+    case ToolboxList::kDownloadManager:
+      NavigationItemClicked(kDownloadItem);
+      break;
+    case ToolboxList::kSettings:
+      dialogs_.ShowInformation(this, QString::fromUtf8(texts::kNoSettingsNeeded));
+      break;
+    case ToolboxList::kSeoTasks:
+    case ToolboxList::kSeoTraffic:
+      dialogs_.ShowInformation(this, QString::fromUtf8(texts::kUpgradeForComponent));
+      break;
+    case ToolboxList::kPageEditor:
+      StartTool(texts::kPageEditorPath);
+      break;
+    case ToolboxList::kSiteScreenshot:
+      StartTool(texts::kScreenshotToolPath);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::OpenKeywordTool() {
+  KeywordToolWindow tool(keywordSite_.searchAddress, this);
+  tool.exec();
+}
+
+void MainWindow::StartTool(const char* relativePath) {
+  if (hooks_.startTool) hooks_.startTool(QString::fromUtf8(relativePath));
 }
 
 void MainWindow::OpenHelpPage(const QString& address) {

@@ -1,14 +1,15 @@
 #pragma once
 // The main window "Harvanta": our caption bar, the navigation bar and the
 // pages it selects (information, download management, tutorials, the module
-// pages), the main menu, the close question and the "立即升级" link. It is
-// the crawl engine's front end: rows, status line, messages, the event pump
-// and the stop command.
+// pages and the toolbox), the main menu, the close question and the "立即升级"
+// link, and the memory trimming. It is the crawl engine's front end: rows,
+// status line, messages, the event pump and the stop command.
 
 #include <QString>
 #include <QWidget>
 #include <memory>
 
+#include "app/keyword_lookup.h"
 #include "app/new_task_wizard.h"
 #include "app/product_links.h"
 #include "app/program_hooks.h"
@@ -18,6 +19,7 @@
 class QMenu;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 
 namespace harvanta {
 
@@ -29,6 +31,7 @@ class ModulePage;
 class NavigationBar;
 class PageFetcher;
 class TaskListModel;
+class ToolboxList;
 class TutorialsPage;
 class UpdateCheck;
 class VersionService;
@@ -45,6 +48,8 @@ struct MainWindowParts {
   QString programFolder;
   ProductLinks links;
   WizardTimings wizardTimings;
+  // The keyword site the keyword tool asks.
+  KeywordSiteSettings keywordSite;
 };
 
 class MainWindow : public QWidget, public CrawlFrontEnd {
@@ -65,8 +70,8 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   explicit MainWindow(MainWindowParts parts);
   ~MainWindow() override;
 
-  // Runs once when the window has been shown: the project root, then the
-  // start-up steps of the update check.
+  // Runs once when the window has been shown: the memory trimming first, then
+  // the project root, then the start-up steps of the update check.
   void OnMainWindowCreated();
 
   // One handler for all toolbar buttons; `buttonIndex` counts separators.
@@ -77,6 +82,8 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   // Ends the program at once (exit code 0): stops a running stage, hides the
   // windows and hands over to ProgramHooks::endProgram.
   void EndProgram();
+  // Runs entry `entry` (ToolboxList::Entry, from 1) of the toolbox list.
+  void ToolboxEntryActivated(int entry);
 
   // CrawlFrontEnd.
   void AppendRow(int row, std::string_view title, std::string_view address,
@@ -98,6 +105,11 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   DownloadPage* downloadPage() const { return downloadPage_; }
   TutorialsPage* tutorialsPage() const { return tutorialsPage_; }
   ModulePage* modulePage(int itemNumber) const;
+  ToolboxList* toolboxList() const { return toolbox_; }
+  // The module button of the site-group or SEO page (navigation item 4 or 5), or null.
+  QPushButton* moduleButton(int itemNumber) const;
+  // The trim timer; null before OnMainWindowCreated.
+  QTimer* trimTimer() const { return trimTimer_; }
   TaskListModel& taskListModel() const { return *taskList_; }
   QMenu* mainMenu() const { return menu_; }
   QPushButton* upgradeLink() const { return upgradeLink_; }
@@ -112,6 +124,8 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   void BuildMenu();
   void OpenNewTaskWizard();
   void ShowAboutWindow(bool modal);
+  void OpenKeywordTool();
+  void StartTool(const char* relativePath);
   void OpenHelpPage(const QString& address);
   void RunStage(bool (*stage)(CrawlContext&));
   void SetButtonEnabled(int buttonIndex, bool enabled);
@@ -124,6 +138,7 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   QString programFolder_;
   ProductLinks links_;
   WizardTimings wizardTimings_;
+  KeywordSiteSettings keywordSite_;
 
   TaskListModel* taskList_;
   CaptionBar* captionBar_ = nullptr;
@@ -133,6 +148,9 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   DownloadPage* downloadPage_ = nullptr;
   TutorialsPage* tutorialsPage_ = nullptr;
   ModulePage* modulePages_[3] = {};
+  ToolboxList* toolbox_ = nullptr;
+  QPushButton* moduleButtons_[2] = {};
+  QTimer* trimTimer_ = nullptr;
   QMenu* menu_ = nullptr;
   QPushButton* upgradeLink_ = nullptr;
   std::unique_ptr<UpdateCheck> updateCheck_;

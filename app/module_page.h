@@ -3,10 +3,12 @@
 // SEO, toolbox): a heading with the module's glyph and what it is for, above
 // a content area that the module fills in.
 
+#include <QStringList>
 #include <QWidget>
 
 #include "ui/pictures.h"
 
+class QPushButton;
 class QVBoxLayout;
 
 namespace harvanta {
@@ -20,6 +22,12 @@ class ModulePage : public QWidget {
 
   // Where the module puts its controls.
   QVBoxLayout* content() const { return content_; }
+
+  // Fills the content with what an optional module offers: a card listing its
+  // `features`, and a card with `note` and the button that fetches the module
+  // (named "moduleButton"), which is returned.
+  QPushButton* AddModuleOffer(const QStringList& features, const QString& note,
+                              const QString& buttonCaption);
 
  private:
   QVBoxLayout* content_;

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QProcess>
+
+#include "platform/memory_trim.h"
 
 namespace harvanta {
 
@@ -14,6 +17,13 @@ ProgramHooks DesktopHooks(const QString& programFolder) {
     QProcess::startDetached(programFolder + QStringLiteral("/Tolvane"), {}, programFolder);
   };
   hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  hooks.startTool = [programFolder](const QString& relativePath) {
+    // By its full path, never through a shell, and in its own folder, where a
+    // tool finds the files it brings along.
+    const QString program = programFolder + relativePath;
+    QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
+  };
+  hooks.trimMemory = [] { TrimWorkingSet(); };
   return hooks;
 }
 

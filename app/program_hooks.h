@@ -1,7 +1,8 @@
 #pragma once
 // What the main program does to the world outside its windows: ending
-// itself, starting the updater, opening addresses and folders in the
-// desktop's programs. Handed to the window so that tests can observe them.
+// itself, starting the updater and the tools, opening addresses and folders
+// in the desktop's programs, trimming its memory. Handed to the window so that tests can observe
+// them.
 
 #include <QString>
 #include <QUrl>
@@ -17,6 +18,12 @@ struct ProgramHooks {
   std::function<void()> startUpdater;
   // The desktop's open operation for a web address or a folder.
   std::function<void(const QUrl&)> openUrl;
+  // Starts the program at the program's folder + `relativePath` ("/tool/Quillbrook"), without
+  // arguments and without waiting. A missing tool is not reported.
+  std::function<void(const QString& relativePath)> startTool;
+  // Hands memory the program no longer uses back to the system. Called on the window's thread
+  // and on short-lived threads of its own, so it keeps no state that is not safe there.
+  std::function<void()> trimMemory;
 };
 
 // The real hooks for a program whose file lies in `programFolder`.

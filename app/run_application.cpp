@@ -43,7 +43,8 @@ int RunApplication(int argc, char** argv) {
     MessageBoxDialogs dialogs;
 
     MainWindow window(MainWindowParts{state, fetcher, service, dialogs, DesktopHooks(programFolder),
-                                      programFolder, ProductLinks{}, WizardTimings{}});
+                                      programFolder, ProductLinks{}, WizardTimings{},
+                                      ReadKeywordSiteSettings(settings)});
     window.show();
     // Once the window is up and the event loop runs, so that the update
     // check can end the program from inside it.

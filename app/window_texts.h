@@ -33,4 +33,32 @@ inline constexpr char kUpdateQuestion[] = "你的软件不是最新版本，是�
 inline constexpr char kKeepUpToDate[] = "请保持软件为最新版本才可以正常使用！";
 inline constexpr char kNoUpdateNeeded[] = "已经是最新版本，无须更新！";
 
+// Toolbox page: the tools in list order, a line on each for its tooltip, and
+// the notices of the tools that are not part of this release.
+inline constexpr const char* kToolboxCaptions[] = {
+    "关键字工具",  "流量监控",    "下载管理",   "系统配置",
+    "SEO分析任务", "SEO流量助手", "网页编辑器", "整站截图工具",
+};
+inline constexpr const char* kToolboxHints[] = {
+    "查询相关关键字，随机抽取组合",
+    "网站流量监控组件",
+    "切换到下载管理页面",
+    "系统配置",
+    "SEO分析任务组件",
+    "SEO流量组件",
+    "打开网页编辑器",
+    "打开整站截图工具",
+};
+inline constexpr char kComponentComing[] = "组件更新中。8月1日更新！";
+inline constexpr char kNoSettingsNeeded[] = "V4新版已经去除繁杂设置，高级智能！";
+inline constexpr char kUpgradeForComponent[] = "请升级程序或下载站群组件！";
+// The tools' programs, below the program's folder.
+inline constexpr char kPageEditorPath[] = "/tool/Quillbrook";
+inline constexpr char kScreenshotToolPath[] = "/tool/Lumicrest/Lumicrest";
+
+// Module pages.
+inline constexpr char kSiteGroupModuleButton[] = "点击在线更新站群模块(27MB)";
+inline constexpr char kSeoModuleButton[] = "点击在线更新SEO模块(12MB)";
+inline constexpr char kModuleDownloadFailed[] = "下载失败，请至官方网站手动下载模块！";
+
 }  // namespace harvanta::texts

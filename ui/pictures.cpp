@@ -339,6 +339,119 @@ void DrawKind(QPainter& p, Picture picture) {
   }
 }
 
+// The tile behind every toolbox picture: a rounded square in a vertical
+// gradient of `color`, with a sheen over its upper half.
+void Tile(QPainter& p, QRgb color) {
+  const QColor base = Color(color);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Vertical(base.lighter(130), base.darker(115), 8, 92));
+  p.drawRoundedRect(QRectF(8, 8, 84, 84), 22, 22);
+  QLinearGradient sheen(0, 8, 0, 50);
+  sheen.setColorAt(0, QColor(255, 255, 255, 60));
+  sheen.setColorAt(1, QColor(255, 255, 255, 0));
+  p.setBrush(sheen);
+  p.drawRoundedRect(QRectF(8, 8, 84, 42), 22, 22);
+}
+
+void DrawTool(QPainter& p, Picture picture) {
+  const QPen white = Line(Qt::white, 7);
+  switch (picture) {
+    case Picture::ToolKeywords:
+      Tile(p, 0x2f80ed);
+      p.setPen(white);
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QPointF(44, 44), 19, 19);
+      p.drawLine(QPointF(58, 58), QPointF(74, 74));
+      p.setPen(Line(Qt::white, 5));
+      p.drawLine(QPointF(36, 40), QPointF(52, 40));
+      p.drawLine(QPointF(36, 49), QPointF(47, 49));
+      break;
+    case Picture::ToolTraffic:
+      Tile(p, 0xe5484d);
+      p.setPen(white);
+      p.setBrush(Qt::NoBrush);
+      p.drawPolyline(QPolygonF({QPointF(20, 54), QPointF(34, 54), QPointF(42, 34), QPointF(54, 70),
+                                QPointF(62, 46), QPointF(68, 54), QPointF(80, 54)}));
+      break;
+    case Picture::ToolSettings: {
+      Tile(p, 0x5f7187);
+      p.setPen(Qt::NoPen);
+      p.setBrush(Qt::white);
+      const QPointF c(50, 50);
+      for (int i = 0; i < 8; ++i) {
+        p.save();
+        p.translate(c);
+        p.rotate(45.0 * i);
+        p.drawRoundedRect(QRectF(-6, -31, 12, 14), 3, 3);
+        p.restore();
+      }
+      p.drawEllipse(c, 22, 22);
+      p.setBrush(Color(0x56677c));
+      p.drawEllipse(c, 9, 9);
+      break;
+    }
+    case Picture::ToolSeoTask:
+      Tile(p, 0xf29a1f);
+      p.setPen(Line(Qt::white, 5));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(28, 24, 44, 54), 6, 6);
+      p.setBrush(Qt::white);
+      p.drawRoundedRect(QRectF(40, 19, 20, 10), 3, 3);
+      p.setBrush(Qt::NoBrush);
+      for (qreal y : {43.0, 60.0}) {
+        p.drawPolyline(QPolygonF({QPointF(35, y), QPointF(39, y + 4), QPointF(46, y - 4)}));
+        p.drawLine(QPointF(51, y), QPointF(64, y));
+      }
+      break;
+    case Picture::ToolSeoTraffic:
+      Tile(p, 0x7b61ff);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(255, 255, 255, 150));
+      p.drawRoundedRect(QRectF(24, 58, 11, 18), 2, 2);
+      p.drawRoundedRect(QRectF(42, 48, 11, 28), 2, 2);
+      p.drawRoundedRect(QRectF(60, 38, 11, 38), 2, 2);
+      p.setPen(Line(Qt::white, 6));
+      p.setBrush(Qt::NoBrush);
+      p.drawPolyline(
+          QPolygonF({QPointF(22, 46), QPointF(40, 32), QPointF(52, 38), QPointF(74, 22)}));
+      p.drawPolyline(QPolygonF({QPointF(62, 22), QPointF(74, 22), QPointF(74, 34)}));
+      break;
+    case Picture::ToolEditor: {
+      Tile(p, 0x17a589);
+      p.setPen(Line(QColor(255, 255, 255, 170), 5));
+      for (qreal y : {30.0, 42.0, 54.0}) p.drawLine(QPointF(24, y), QPointF(58, y));
+      p.drawLine(QPointF(24, 66), QPointF(40, 66));
+      // A pencil across the lines.
+      p.save();
+      p.translate(62, 58);
+      p.rotate(-45);
+      p.setPen(Qt::NoPen);
+      p.setBrush(Qt::white);
+      p.drawRoundedRect(QRectF(-6, -26, 12, 36), 2, 2);
+      p.drawPolygon(QPolygonF({QPointF(-6, 12), QPointF(6, 12), QPointF(0, 24)}));
+      p.restore();
+      break;
+    }
+    case Picture::ToolScreenshot:
+      Tile(p, 0x33485f);
+      p.setPen(white);
+      p.setBrush(Qt::NoBrush);
+      // Four corners of a capture frame around a small page.
+      p.drawPolyline(QPolygonF({QPointF(22, 38), QPointF(22, 22), QPointF(38, 22)}));
+      p.drawPolyline(QPolygonF({QPointF(62, 22), QPointF(78, 22), QPointF(78, 38)}));
+      p.drawPolyline(QPolygonF({QPointF(78, 62), QPointF(78, 78), QPointF(62, 78)}));
+      p.drawPolyline(QPolygonF({QPointF(38, 78), QPointF(22, 78), QPointF(22, 62)}));
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0x9fd4ff));
+      p.drawRoundedRect(QRectF(34, 36, 32, 28), 3, 3);
+      p.setBrush(Color(skin::kAmber));
+      p.drawRect(QRectF(34, 36, 32, 8));
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 QPixmap DrawPicture(Picture picture, int size, const QColor& ink, qreal devicePixelRatio) {
@@ -394,6 +507,15 @@ QPixmap DrawPicture(Picture picture, int size, const QColor& ink, qreal devicePi
       case Picture::KindTemplate:
       case Picture::KindDatabase:
         DrawKind(p, picture);
+        break;
+      case Picture::ToolKeywords:
+      case Picture::ToolTraffic:
+      case Picture::ToolSettings:
+      case Picture::ToolSeoTask:
+      case Picture::ToolSeoTraffic:
+      case Picture::ToolEditor:
+      case Picture::ToolScreenshot:
+        DrawTool(p, picture);
         break;
     }
   }

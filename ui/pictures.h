@@ -39,6 +39,14 @@ enum class Picture {
   KindFileTypes,
   KindTemplate,
   KindDatabase,
+  // Toolbox list: coloured tiles with a white glyph.
+  ToolKeywords,
+  ToolTraffic,
+  ToolSettings,
+  ToolSeoTask,
+  ToolSeoTraffic,
+  ToolEditor,
+  ToolScreenshot,
 };
 
 // The picture `size` logical pixels square, sharp on high-density screens.

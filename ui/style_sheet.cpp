@@ -92,6 +92,20 @@ QHeaderView::section {
   border-bottom: 1px solid @cardBorder; padding: 6px 8px; font-weight: bold;
 }
 
+QPlainTextEdit, QListWidget {
+  background: white; color: @text; border: 1px solid #c3cfdf; border-radius: 4px;
+  selection-background-color: @accent; outline: 0;
+}
+QPlainTextEdit:focus, QListWidget:focus { border-color: @accent; }
+QListWidget::item { padding: 3px 6px; border: none; }
+QListWidget::item:selected { background: #dceafd; color: @text; }
+QListWidget#toolList {
+  background: @card; border: 1px solid @cardBorder; border-radius: 8px; padding: 12px;
+}
+QListWidget#toolList::item { border-radius: 8px; padding: 8px 4px; color: @text; }
+QListWidget#toolList::item:hover { background: #eef4fd; }
+QListWidget#toolList::item:selected { background: #dceafd; color: @accentDark; }
+
 QTextBrowser { background: white; border: 1px solid @cardBorder; border-radius: 6px; padding: 6px; }
 
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/dialogs.h"
@@ -63,17 +66,40 @@ class FakeVersionService : public VersionService {
   int versionQueries = 0;
 };
 
+// Trims counted by the thread they ran on. Shared with the hook, which may run
+// on a thread of its own after the recorder is gone.
+struct TrimRecord {
+  std::thread::id windowThread = std::this_thread::get_id();
+  std::atomic<int> onWindowThread{0};
+  std::atomic<int> elsewhere{0};
+};
+
 struct HookRecorder {
   ProgramHooks Hooks() {
     ProgramHooks hooks;
     hooks.endProgram = [this](int code) { endCodes.push_back(code); };
     hooks.startUpdater = [this] { ++updaterStarts; };
     hooks.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+    hooks.startTool = [this](const QString& relativePath) {
+      toolStarts.push_back(relativePath);
+      if (startToolForReal) startToolForReal(relativePath);
+    };
+    hooks.trimMemory = [trims = trims] {
+      if (std::this_thread::get_id() == trims->windowThread) {
+        ++trims->onWindowThread;
+      } else {
+        ++trims->elsewhere;
+      }
+    };
     return hooks;
   }
   std::vector<int> endCodes;
   int updaterStarts = 0;
   std::vector<QUrl> opened;
+  std::vector<QString> toolStarts;
+  // Also starts the tool, when set (the real hook of the program).
+  std::function<void(const QString&)> startToolForReal;
+  std::shared_ptr<TrimRecord> trims = std::make_shared<TrimRecord>();
 };
 
 // Runs `action` on the modal window as soon as one is shown (inside its

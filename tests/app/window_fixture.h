@@ -25,11 +25,14 @@ class WindowFixture : public ::testing::Test {
  protected:
   // Creates and shows the window and runs its start-up steps.
   void Create() {
-    window = std::make_unique<MainWindow>(MainWindowParts{state, fetcher, *versionService, dialogs,
-                                                          hooks.Hooks(), ProgramFolder(),
-                                                          ProductLinks{}, WizardTimings{8000, 50}});
-    window->show();
+    CreateWithoutStartUp();
     window->OnMainWindowCreated();
+  }
+  void CreateWithoutStartUp() {
+    window = std::make_unique<MainWindow>(
+        MainWindowParts{state, fetcher, *versionService, dialogs, hooks.Hooks(), ProgramFolder(),
+                        ProductLinks{}, WizardTimings{8000, 50}, keywordSite});
+    window->show();
   }
 
   QString ProgramFolder() const { return QString::fromStdString(folder.path().string()); }
@@ -56,6 +59,7 @@ class WindowFixture : public ::testing::Test {
   VersionService* versionService = &service;
   FakeDialogs dialogs;
   HookRecorder hooks;
+  KeywordSiteSettings keywordSite;
   std::unique_ptr<MainWindow> window;
 };
 
