@@ -1,8 +1,11 @@
 #include "tests/support/temp_dir.h"
 
+#include <sys/time.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -30,6 +33,18 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+void SetModified(const std::filesystem::path& file, std::time_t when) {
+  const timeval times[2] = {{when, 0}, {when, 0}};
+  if (utimes(file.c_str(), times) != 0) throw std::runtime_error("utimes failed: " + file.string());
 }
 
 }  // namespace harvanta::test

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder below the system's temporary folder, removed with its content.
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,5 +26,9 @@ class TempDir {
 std::string ReadFile(const std::filesystem::path& file);
 // Writes (replaces) a file, creating its folders.
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
+// `n` bytes of a fixed pseudo-random sequence chosen by `seed`.
+std::string RandomBytes(size_t n, unsigned seed = 7);
+// Sets a file's access and modification time; throws when it cannot.
+void SetModified(const std::filesystem::path& file, std::time_t when);
 
 }  // namespace harvanta::test

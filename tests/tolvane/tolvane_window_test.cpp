@@ -33,23 +33,14 @@
 namespace harvanta {
 namespace {
 
+using test::RandomBytes;
+using test::SetModified;
+
 namespace fs = std::filesystem;
 
 constexpr std::time_t kOldDate = 1333557392;  // 2012-04-04 16:36:32 UTC
 constexpr std::time_t kNewDate = 1357084800;  // 2013-01-02 00:00:00 UTC
 constexpr char kTestHost[] = "network-test.harvanta.test";
-
-std::string RandomBytes(size_t n, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string bytes(n, '\0');
-  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
-  return bytes;
-}
-
-void SetModified(const fs::path& file, std::time_t when) {
-  const timeval times[2] = {{when, 0}, {when, 0}};
-  ASSERT_EQ(utimes(file.c_str(), times), 0) << file;
-}
 
 void CopyProgram(const fs::path& from, const fs::path& to) {
   fs::create_directories(to.parent_path());

@@ -14,16 +14,11 @@
 namespace harvanta {
 namespace {
 
+using test::RandomBytes;
+
 namespace fs = std::filesystem;
 using test::RangeServer;
 using Misbehaviour = RangeServer::Misbehaviour;
-
-std::string RandomBytes(size_t n, unsigned seed = 7) {
-  std::mt19937 random(seed);
-  std::string bytes(n, '\0');
-  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
-  return bytes;
-}
 
 struct Progress {
   std::int64_t total;

@@ -12,6 +12,8 @@
 namespace harvanta {
 namespace {
 
+using test::RandomBytes;
+
 namespace fs = std::filesystem;
 
 struct ZipEntry {
@@ -26,13 +28,6 @@ void MakeZip(const fs::path& archive, const std::vector<ZipEntry>& entries) {
   ASSERT_TRUE(zip.Close());
 }
 
-std::string RandomBytes(size_t n) {
-  std::mt19937 random(11);
-  std::string bytes(n, '\0');
-  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
-  return bytes;
-}
-
 // Every path below `folder`, relative, sorted.
 std::vector<std::string> Listing(const fs::path& folder) {
   std::vector<std::string> paths;
@@ -45,7 +40,7 @@ std::vector<std::string> Listing(const fs::path& folder) {
 
 TEST(Unpack, ExtractsEveryEntryKeepingItsRelativePath) {
   test::TempDir dir;
-  const std::string big = RandomBytes(300000);
+  const std::string big = RandomBytes(300000, 11);
   ZipEntryOptions stored;
   stored.deflate = false;
   ZipEntryOptions program;

@@ -31,22 +31,13 @@ extern char** environ;
 namespace harvanta {
 namespace {
 
+using test::RandomBytes;
+using test::SetModified;
+
 namespace fs = std::filesystem;
 
 std::string Gbk(std::string_view utf8) {
   return Utf8ToGbk(utf8);
-}
-
-std::string RandomBytes(size_t n, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string bytes(n, '\0');
-  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
-  return bytes;
-}
-
-void SetModified(const fs::path& file, std::time_t when) {
-  const timeval times[2] = {{when, 0}, {when, 0}};
-  ASSERT_EQ(utimes(file.c_str(), times), 0);
 }
 
 // Runs harvanta-publish with `args`, waits for it, returns its exit status
