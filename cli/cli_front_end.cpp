@@ -21,9 +21,8 @@ CliFrontEnd::CliFrontEnd(AppState& state, const PageFetcher& fetcher,
 void CliFrontEnd::AppendRow(int, std::string_view title, std::string_view address,
                             std::string_view state) {
   ClearProgress();
-  lastAddress_ = AddressToUtf8(address);
-  std::fprintf(out_, "ROW\t%s\t%s\t%s\n", EngineTextToUtf8(title).c_str(), lastAddress_.c_str(),
-               EngineTextToUtf8(state).c_str());
+  std::fprintf(out_, "ROW\t%s\t%s\t%s\n", EngineTextToUtf8(title).c_str(),
+               AddressToUtf8(address).c_str(), EngineTextToUtf8(state).c_str());
   std::fflush(out_);
 }
 
@@ -65,9 +64,9 @@ void CliFrontEnd::DrawProgress(bool force) {
   if (!force && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
   lastDrawn_ = now;
   const CrawlCounters& c = state_.counters;
-  std::string address = lastAddress_.size() > 60
-                            ? "..." + lastAddress_.substr(lastAddress_.size() - 57)
-                            : lastAddress_;
+  const std::string current = AddressToUtf8(fetcher_.CurrentAddress());
+  const std::string address =
+      current.size() > 60 ? "..." + current.substr(current.size() - 57) : current;
   std::fprintf(progress_,
                "\r\033[Kpages %d  images %d  media %d  archives %d  executables %d  others %d  "
                "rows %d  %s  %llu bytes",

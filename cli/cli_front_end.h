@@ -42,7 +42,6 @@ class CliFrontEnd : public CrawlFrontEnd {
   std::FILE* out_;
   std::FILE* progress_;
   std::string lastStatus_;
-  std::string lastAddress_;
   std::chrono::steady_clock::time_point lastDrawn_{};
   bool progressShown_ = false;
 };

@@ -184,6 +184,7 @@ PageFetcher::PageFetcher(CookieStore& cookies)
 PageFetcher::PageFetcher(const PageFetcher& other)
     : cookies_(other.cookies_),
       body_(other.body_),
+      address_(other.address_),
       report_(other.report_),
       pump_(other.pump_),
       stop_(other.stop_),
@@ -194,6 +195,7 @@ PageFetcher& PageFetcher::operator=(const PageFetcher& other) {
   if (this != &other) {
     cookies_ = other.cookies_;
     body_ = other.body_;
+    address_ = other.address_;
     report_ = other.report_;
     pump_ = other.pump_;
     stop_ = other.stop_;
@@ -256,6 +258,7 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
                            const BodySink& sink) {
   report_ = FetchReport();
   body_.clear();
+  address_.assign(address);
   FetchTarget target = TargetOf(address);
   if (!IsUsableHost(target.host) || target.port < 1 || target.port > 65535) return;
 

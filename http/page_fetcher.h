@@ -101,8 +101,11 @@ class PageFetcher {
   // The caller has created target's folder.
   FetchReport RequestToFile(std::string_view address, const std::filesystem::path& target);
 
-  // Report of the latest exchange (Request or RequestToFile).
+  // Report of the latest exchange (Request or RequestToFile); while an exchange runs, its
+  // bytes count grows as the body arrives.
   const FetchReport& LastReport() const { return report_; }
+  // The address of the latest exchange: the running one while it runs.
+  const std::string& CurrentAddress() const { return address_; }
 
   // Called before each read of the body and while waiting for the server.
   void SetEventPump(EventPump pump) { pump_ = std::move(pump); }
@@ -121,6 +124,7 @@ class PageFetcher {
 
   CookieStore* cookies_;
   std::string body_;
+  std::string address_;
   FetchReport report_;
   EventPump pump_;
   std::function<bool()> stop_;
