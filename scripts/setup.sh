@@ -13,7 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libcurl4-openssl-dev zlib1g-dev libminizip-dev libpcre2-dev
+  libcurl4-openssl-dev libssl-dev zlib1g-dev libminizip-dev libpcre2-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libsodium-dev
   fonts-wqy-microhei clang libclang-rt-14-dev
 )
