@@ -199,8 +199,7 @@ void MainWindow::OnMainWindowCreated() {
   trimTimer_ = StartTrimTimer(this, hooks_.trimMemory);
   FlushWhenDeactivated(this, hooks_.trimMemory);
   // A folder path, as the file system spells it (UTF-8), which the engine keeps unchanged.
-  state_.projectRoot =
-      QFile::encodeName(programFolder_ + QStringLiteral("/工程项目/")).toStdString();
+  state_.projectRoot = ProjectRootIn(QFile::encodeName(programFolder_).toStdString());
   state_.projectFolder = state_.projectRoot;
   updateCheck_->RunStartupSteps();
 }

@@ -28,11 +28,12 @@ void OnInterrupt(int) {
 constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
 
-// The project root as a folder text ending in "/", absolute.
+// The project root as a folder text ending in "/", absolute: --root DIR
+// itself, or the project folder in the current folder.
 std::string ProjectRootFor(const std::string& option) {
   namespace fs = std::filesystem;
-  fs::path root = option.empty() ? fs::current_path() / "工程项目" : fs::absolute(option);
-  std::string text = root.lexically_normal().string();
+  if (option.empty()) return harvanta::ProjectRootIn(fs::current_path());
+  std::string text = fs::absolute(option).lexically_normal().string();
   if (text.empty() || text.back() != '/') text.push_back('/');
   return text;
 }

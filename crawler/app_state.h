@@ -2,6 +2,7 @@
 // The one record of the current task and the crawl's state for a run of a front end.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "crawler/folded_text_list.h"
@@ -26,6 +27,16 @@ struct CrawlCounters {
   int32_t executables = 0;
   int32_t others = 0;
 };
+
+// The name of the folder, below the program's folder, that holds every task's copy.
+inline constexpr char kProjectFolderName[] = "工程项目";
+
+// The project root of a program folder: the folder's path (as the file system
+// spells it) + "/工程项目/". Relative folders are made absolute first.
+inline std::string ProjectRootIn(const std::filesystem::path& folder) {
+  std::string root = (std::filesystem::absolute(folder) / kProjectFolderName).lexically_normal();
+  return root + "/";
+}
 
 // Texts are GBK; folders use "/" and end with "/". Nothing here is ever reset
 // during a run: lists, counters and rows keep growing across tasks.

@@ -31,10 +31,17 @@ struct StatusLabels {
 
 const CrawlTexts& Texts() {
   static const CrawlTexts texts{
-      G("工程项目"),           G("静态任务"),           G("等待开始"),
-      G("分析完毕"),           G("下载取回"),           G("下载完毕"),
-      G("下载失败"),           G("分析任务已经停止！"), G("分析任务已经完成，下面开始下载数据！"),
-      G("下载任务已经停止！"), G("下载任务已经完成！"), G("工程项目已经全部完成。"),
+      .rowStaticTask = G("静态任务"),
+      .stateWaiting = G("等待开始"),
+      .stateAnalysed = G("分析完毕"),
+      .rowDownloaded = G("下载取回"),
+      .stateDownloaded = G("下载完毕"),
+      .stateDownloadFailed = G("下载失败"),
+      .analysisStopped = G("分析任务已经停止！"),
+      .analysisDone = G("分析任务已经完成，下面开始下载数据！"),
+      .downloadStopped = G("下载任务已经停止！"),
+      .downloadDone = G("下载任务已经完成！"),
+      .projectDone = G("工程项目已经全部完成。"),
   };
   return texts;
 }

@@ -9,7 +9,6 @@
 namespace harvanta {
 
 struct CrawlTexts {
-  std::string projectFolderName;    // 工程项目
   std::string rowStaticTask;        // 静态任务
   std::string stateWaiting;         // 等待开始
   std::string stateAnalysed;        // 分析完毕
