@@ -1,7 +1,3 @@
-// clang-format off
-// Needs platform/{code_page,file_system,private_profile}.cpp updater/{update_manifest,manifest_operations,manifest_date,relative_path,updater_texts}.cpp.
-// clang-format on
-//
 // Reads any bytes as the server copy of the update manifest, compares it with
 // an installed copy, and checks every listed name and path the way the
 // updater does before it touches the disk: whatever the input, an accepted

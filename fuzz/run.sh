@@ -14,34 +14,31 @@ mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I"$root")
 pcre=$(pkg-config --cflags --libs libpcre2-8)
 
-# target -> sources it needs besides itself
-declare -A sources=(
+# target -> the sources it needs besides itself, then any libraries after "--".
+declare -A needs=(
   [base64_decode_fuzz]="textutil/base64.cpp"
   [utf8_unescape_fuzz]="textutil/url_escape.cpp textutil/code_page.cpp platform/code_page.cpp"
   [gbk_conversion_fuzz]="platform/code_page.cpp"
   [extract_links_fuzz]="crawler/extract_links.cpp"
-  [local_path_fuzz]="crawler/local_disk.cpp crawler/url_helpers.cpp crawler/folded_text_list.cpp platform/code_page.cpp platform/disk_name.cpp platform/file_system.cpp"
-  [manifest_fuzz]="platform/code_page.cpp platform/file_system.cpp platform/private_profile.cpp updater/update_manifest.cpp updater/manifest_operations.cpp updater/manifest_date.cpp updater/relative_path.cpp updater/updater_texts.cpp"
-  [unpack_fuzz]="platform/code_page.cpp platform/disk_name.cpp platform/file_system.cpp updater/unpack.cpp updater/relative_path.cpp updater/updater_texts.cpp"
-)
-declare -A libs=(
-  [base64_decode_fuzz]=""
-  [utf8_unescape_fuzz]=""
-  [gbk_conversion_fuzz]=""
-  [extract_links_fuzz]=""
-  [local_path_fuzz]=""
-  [manifest_fuzz]=""
-  [unpack_fuzz]="$(pkg-config --cflags --libs minizip) -lz"
+  [local_path_fuzz]="crawler/local_disk.cpp crawler/url_helpers.cpp crawler/folded_text_list.cpp
+    platform/code_page.cpp platform/disk_name.cpp platform/file_system.cpp"
+  [manifest_fuzz]="platform/code_page.cpp platform/file_system.cpp platform/private_profile.cpp
+    updater/update_manifest.cpp updater/manifest_operations.cpp updater/manifest_date.cpp
+    updater/relative_path.cpp updater/updater_texts.cpp"
+  [unpack_fuzz]="platform/code_page.cpp platform/disk_name.cpp platform/file_system.cpp
+    updater/unpack.cpp updater/relative_path.cpp updater/updater_texts.cpp -- $(pkg-config --libs minizip) -lz"
 )
 targets=("$@")
-((${#targets[@]})) || targets=("${!sources[@]}")
+((${#targets[@]})) || targets=("${!needs[@]}")
 
 for t in "${targets[@]}"; do
-  src=()
-  for s in ${sources[$t]}; do src+=("$root/$s"); done
+  src=() libs=() after=false
+  for s in ${needs[$t]}; do
+    if [[ $s == -- ]]; then after=true; elif $after; then libs+=("$s"); else src+=("$root/$s"); fi
+  done
   echo "== $t: building"
   # shellcheck disable=SC2086
-  clang++ "${flags[@]}" "$root/fuzz/$t.cpp" "${src[@]}" $pcre ${libs[$t]:-} -o "$out/$t"
+  clang++ "${flags[@]}" "$root/fuzz/$t.cpp" "${src[@]}" $pcre "${libs[@]}" -o "$out/$t"
   corpus="$root/fuzz/$t.corpus"
   mkdir -p "$corpus"
   seeds=()

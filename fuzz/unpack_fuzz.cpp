@@ -1,7 +1,3 @@
-// clang-format off
-// Needs platform/{code_page,disk_name,file_system}.cpp updater/{unpack,relative_path,updater_texts}.cpp, minizip, zlib.
-// clang-format on
-//
 // Unpacks any bytes as a ZIP archive into a fresh folder and checks that
 // nothing was written beside it: every entry lands inside the destination or
 // nowhere.
