@@ -12,13 +12,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 out=${KEYWORD_SHOT_OUT:-$root/docs/keyword_tool.png}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=lib/screenshot_session.sh
+source "$root/scripts/lib/screenshot_session.sh"
 
 mkdir -p "$work/installation"
 cp "$build/bin/Brastell" "$work/installation/Brastell"
@@ -51,29 +46,14 @@ for _ in $(seq 50); do [[ -s "$work/port" ]] && break; sleep 0.1; done
 printf '[keywords]\naddress = http://127.0.0.1:%s/search/\n' "$(cat "$work/port")" \
   >"$work/installation/harvanta.ini"
 
-display=:57
-Xvfb "$display" -screen 0 1000x660x24 -nolisten tcp & pids+=($!)
-sleep 1
-export DISPLAY=$display
+start_display 1000x660x24
 "$work/installation/Brastell" & pids+=($!)
-window=""
-for _ in $(seq 50); do
-  window=$(xdotool search --name "^Harvanta$" 2>/dev/null | head -1 || true)
-  [[ -n "$window" ]] && break
-  sleep 0.2
-done
-[[ -n "$window" ]] || { echo "no Brastell window" >&2; exit 1; }
+window=$(wait_for_window "^Harvanta$")
 sleep 1.5
 xdotool mousemove --window "$window" 55 490 click 1   # navigation: 百宝箱
 sleep 0.5
 xdotool mousemove --window "$window" 205 200 click --repeat 2 --delay 80 1   # 关键字工具
-tool=""
-for _ in $(seq 25); do
-  tool=$(xdotool search --name "关键字工具" 2>/dev/null | head -1 || true)
-  [[ -n "$tool" ]] && break
-  sleep 0.2
-done
-[[ -n "$tool" ]] || { echo "no keyword tool window" >&2; exit 1; }
+tool=$(wait_for_window "关键字工具" 25)
 sleep 0.5
 xdotool type --window "$tool" "seo"
 xdotool key --window "$tool" Return   # 获取

@@ -14,13 +14,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=lib/screenshot_session.sh
+source "$root/scripts/lib/screenshot_session.sh"
 
 publish="$build/bin/harvanta-publish"
 old="$work/old" new="$work/new" served="$work/server" install="$work/installation"
@@ -81,18 +76,9 @@ for _ in $(seq 50); do [[ -s "$work/port" ]] && break; sleep 0.1; done
 printf '[updater]\r\nbase_address=http://127.0.0.1:%s/\r\npublic_key=%s\r\nnetwork_test_host=localhost\r\n' \
   "$(cat "$work/port")" "$key" >"$install/tolvane.ini"
 
-display=:57
-Xvfb "$display" -screen 0 560x400x24 -nolisten tcp & pids+=($!)
-sleep 1
-export DISPLAY=$display
+start_display 560x400x24
 "$install/Tolvane" & pids+=($!)
-window=""
-for _ in $(seq 50); do
-  window=$(xdotool search --name "Harvanta" 2>/dev/null | head -1 || true)
-  [[ -n "$window" ]] && break
-  sleep 0.2
-done
-[[ -n "$window" ]] || { echo "no Tolvane window" >&2; exit 1; }
+window=$(wait_for_window "Harvanta")
 sleep 1
 stage=${TOLVANE_SHOT_STAGE:-files}
 out=${TOLVANE_SHOT_OUT:-$root/docs/tolvane.png}
