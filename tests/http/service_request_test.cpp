@@ -10,6 +10,7 @@
 #include "http/rc4.h"
 #include "platform/code_page.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/temp_dir.h"
 #include "textutil/base64.h"
 #include "textutil/regex_matcher.h"
 
@@ -21,17 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kKey[] = "314159265";
 constexpr char kVersion[] = "40.17.1327";
-
-std::time_t Utc(int year, int month, int day, int hour, int minute, int second) {
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = month - 1;
-  when.tm_mday = day;
-  when.tm_hour = hour;
-  when.tm_min = minute;
-  when.tm_sec = second;
-  return timegm(&when);
-}
 
 // What the fake service saw of one call.
 struct Call {
@@ -95,9 +85,9 @@ class FakeService {
 };
 
 TEST(BuildServiceQuery, WritesTheUtcTimeWithoutLeadingZeros) {
-  EXPECT_EQ(BuildServiceQuery("&api=v.in", 7, Utc(2012, 7, 20, 3, 5, 9)),
+  EXPECT_EQ(BuildServiceQuery("&api=v.in", 7, test::UtcTime(2012, 7, 20, 3, 5, 9)),
             "&api=v.in&daihao=7&date=2012-7-20 3:5:9");
-  EXPECT_EQ(BuildServiceQuery("&api=gg.in", 1200, Utc(2021, 12, 31, 23, 59, 58)),
+  EXPECT_EQ(BuildServiceQuery("&api=gg.in", 1200, test::UtcTime(2021, 12, 31, 23, 59, 58)),
             "&api=gg.in&daihao=1200&date=2021-12-31 23:59:58");
 }
 

@@ -42,6 +42,17 @@ std::string RandomBytes(size_t n, unsigned seed) {
   return bytes;
 }
 
+std::time_t UtcTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm when{};
+  when.tm_year = year - 1900;
+  when.tm_mon = month - 1;
+  when.tm_mday = day;
+  when.tm_hour = hour;
+  when.tm_min = minute;
+  when.tm_sec = second;
+  return timegm(&when);
+}
+
 void SetModified(const std::filesystem::path& file, std::time_t when) {
   const timeval times[2] = {{when, 0}, {when, 0}};
   if (utimes(file.c_str(), times) != 0) throw std::runtime_error("utimes failed: " + file.string());

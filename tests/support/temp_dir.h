@@ -28,6 +28,8 @@ std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 // `n` bytes of a fixed pseudo-random sequence chosen by `seed`.
 std::string RandomBytes(size_t n, unsigned seed = 7);
+// The time of a UTC calendar date and time of day.
+std::time_t UtcTime(int year, int month, int day, int hour, int minute, int second);
 // Sets a file's access and modification time; throws when it cannot.
 void SetModified(const std::filesystem::path& file, std::time_t when);
 

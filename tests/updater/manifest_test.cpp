@@ -19,15 +19,7 @@ std::string Gbk(std::string_view utf8) {
 
 // Sets a file's modification time to a UTC calendar time (tests run in UTC).
 void SetModified(const fs::path& file, int year, int month, int day, int h, int m, int s) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = h;
-  t.tm_min = m;
-  t.tm_sec = s;
-  const timeval times[2] = {{timegm(&t), 0}, {timegm(&t), 0}};
-  ASSERT_EQ(utimes(file.c_str(), times), 0);
+  test::SetModified(file, test::UtcTime(year, month, day, h, m, s));
 }
 
 TEST(ManifestDateText, ShortensTheTimePartFromTheRight) {
