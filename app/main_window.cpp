@@ -309,7 +309,7 @@ void MainWindow::OpenNewTaskWizard() {
   ShowStatus({});
 }
 
-void MainWindow::RunStage(bool (*stage)(CrawlContext&)) {
+void MainWindow::RunStage(StageResult (*stage)(CrawlContext&)) {
   if (stageRunning_ || ending_) return;
   // While a stage runs only the stop command and the harmless ones stay available.
   stageRunning_ = true;
@@ -318,11 +318,18 @@ void MainWindow::RunStage(bool (*stage)(CrawlContext&)) {
   }
   SetButtonEnabled(DownloadPage::kStop, true);
   CrawlContext context{state_, fetcher_, *this};
-  stage(context);
+  const StageResult result = stage(context);
   stageRunning_ = false;
   taskList_->ShowPendingRows();
   if (ending_) return;
   SetButtonEnabled(DownloadPage::kNewTask, true);
+  if (result.end == StageEnd::StartFailed) {
+    // Nothing was found to download: the task can be analysed again, or another one created.
+    SetButtonEnabled(DownloadPage::kAnalyse, true);
+    SetButtonEnabled(DownloadPage::kDownload, false);
+    SetButtonEnabled(DownloadPage::kStop, false);
+    return;
+  }
   ShowStopTaskStates();
 }
 

@@ -15,6 +15,7 @@
 #include "app/program_hooks.h"
 #include "crawler/app_state.h"
 #include "crawler/crawl_front_end.h"
+#include "crawler/stage_result.h"
 
 class QMenu;
 class QPushButton;
@@ -127,7 +128,7 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   void OpenKeywordTool();
   void StartTool(const char* relativePath);
   void OpenHelpPage(const QString& address);
-  void RunStage(bool (*stage)(CrawlContext&));
+  void RunStage(StageResult (*stage)(CrawlContext&));
   void SetButtonEnabled(int buttonIndex, bool enabled);
   void ShowStopTaskStates();
 

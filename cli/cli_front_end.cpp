@@ -13,6 +13,30 @@ std::string AddressToUtf8(std::string_view address) {
   return IsValidUtf8(address) ? std::string(address) : GbkToUtf8(address);
 }
 
+std::string RecordField(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
 CliFrontEnd::CliFrontEnd(AppState& state, const PageFetcher& fetcher,
                          const volatile std::sig_atomic_t& interrupted, std::FILE* out,
                          std::FILE* progress)
@@ -21,14 +45,15 @@ CliFrontEnd::CliFrontEnd(AppState& state, const PageFetcher& fetcher,
 void CliFrontEnd::AppendRow(int, std::string_view title, std::string_view address,
                             std::string_view state) {
   ClearProgress();
-  std::fprintf(out_, "ROW\t%s\t%s\t%s\n", EngineTextToUtf8(title).c_str(),
-               AddressToUtf8(address).c_str(), EngineTextToUtf8(state).c_str());
+  std::fprintf(out_, "ROW\t%s\t%s\t%s\n", RecordField(EngineTextToUtf8(title)).c_str(),
+               RecordField(AddressToUtf8(address)).c_str(),
+               RecordField(EngineTextToUtf8(state)).c_str());
   std::fflush(out_);
 }
 
 void CliFrontEnd::SetRowState(int row, std::string_view state) {
   ClearProgress();
-  std::fprintf(out_, "STATE\t%d\t%s\n", row, EngineTextToUtf8(state).c_str());
+  std::fprintf(out_, "STATE\t%d\t%s\n", row, RecordField(EngineTextToUtf8(state)).c_str());
   std::fflush(out_);
 }
 
@@ -39,7 +64,7 @@ void CliFrontEnd::ShowStatus(std::string_view text) {
 
 void CliFrontEnd::ShowMessage(std::string_view text) {
   ClearProgress();
-  std::fprintf(out_, "MESSAGE\t%s\n", EngineTextToUtf8(text).c_str());
+  std::fprintf(out_, "MESSAGE\t%s\n", RecordField(EngineTextToUtf8(text)).c_str());
   std::fflush(out_);
 }
 
@@ -54,7 +79,7 @@ void CliFrontEnd::StopTask() {
 
 void CliFrontEnd::EndStage() {
   ClearProgress();
-  std::fprintf(out_, "STATUS\t%s\n", lastStatus_.c_str());
+  std::fprintf(out_, "STATUS\t%s\n", RecordField(lastStatus_).c_str());
   std::fflush(out_);
 }
 

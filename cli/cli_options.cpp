@@ -23,8 +23,16 @@ std::string CliUsage() {
          "  STATE<TAB>row<TAB>state               a row's new state (rows count from 0)\n"
          "  MESSAGE<TAB>text                      an information message\n"
          "  STATUS<TAB>text                       the last status line when a stage ends\n"
-         "On a terminal, standard error shows one live progress line.\n"
-         "Ctrl-C stops the running stage (exit status 130); bad arguments give exit status 2.\n";
+         "A tab, line feed, carriage return or backslash inside a field is written as\n"
+         "\\t, \\n, \\r or \\\\. On a terminal, standard error shows one live progress line.\n"
+         "Ctrl-C stops the running stage.\n"
+         "\n"
+         "Exit status:\n"
+         "  0    every page and file was fetched and written\n"
+         "  1    some page or file could not be fetched or written (see the messages)\n"
+         "  2    bad command line\n"
+         "  4    the start address could not be opened\n"
+         "  130  stopped by Ctrl-C\n";
 }
 
 bool IsUsableTaskName(const std::string& name) {

@@ -12,7 +12,7 @@
 #include "crawler/analysis.h"
 #include "crawler/crawl_texts.h"
 #include "crawler/download.h"
-#include "crawler/url_helpers.h"
+#include "crawler/site_address.h"
 #include "http/cookie_store.h"
 #include "http/page_fetcher.h"
 #include "platform/code_page.h"
@@ -25,7 +25,9 @@ void OnInterrupt(int) {
   interrupted = 1;
 }
 
+constexpr int kExitSomethingFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitStartFailed = 4;
 constexpr int kExitInterrupted = 130;
 
 // The project root as a folder text ending in "/", absolute: --root DIR
@@ -55,15 +57,20 @@ int main(int argc, char** argv) {
 
   AppState state;
   state.startUrl = Utf8ToGbk(options->url);
-  state.taskName =
-      options->taskName.empty() ? HostPart(state.startUrl) : Utf8ToGbk(options->taskName);
-  if (!IsUsableTaskName(state.taskName)) {
-    std::fprintf(
-        stderr,
-        "harvanta: the address '%s' names no host to use as the task name; give --task NAME\n\n%s",
-        options->url.c_str(), CliUsage().c_str());
-    return kExitUsage;
+  const std::optional<std::string> start = NormalizeStartAddress(state.startUrl);
+  if (!options->taskName.empty()) {
+    state.taskName = Utf8ToGbk(options->taskName);
+  } else if (start) {
+    state.taskName = std::string(AuthorityOfAddress(*start));
+    if (!IsUsableTaskName(state.taskName)) {
+      std::fprintf(stderr,
+                   "harvanta: the host of '%s' cannot name a folder; give --task NAME\n\n%s",
+                   options->url.c_str(), CliUsage().c_str());
+      return kExitUsage;
+    }
   }
+  // An address that cannot be opened at all still runs the analysis, which says so and writes
+  // nothing: the task name does not matter then.
   state.projectRoot = ProjectRootFor(options->projectRoot);
   state.projectFolder = state.projectRoot;
 
@@ -81,13 +88,16 @@ int main(int argc, char** argv) {
   CrawlContext context{state, fetcher, frontEnd};
 
   AppendTaskRow(context, Texts().rowStaticTask, state.startUrl, Texts().stateWaiting);
-  const bool analysed = StartAnalysis(context);
+  const StageResult analysis = StartAnalysis(context);
   frontEnd.EndStage();
-  if (!analysed) return interrupted ? kExitInterrupted : 0;
+  if (analysis.end == StageEnd::Stopped) return kExitInterrupted;
+  if (analysis.end == StageEnd::StartFailed) return kExitStartFailed;
+  bool anyFailed = analysis.failed > 0;
   if (options->command == CliOptions::Command::Copy) {
-    const bool downloaded = StartDownload(context);
+    const StageResult download = StartDownload(context);
     frontEnd.EndStage();
-    if (!downloaded) return interrupted ? kExitInterrupted : 0;
+    if (download.end == StageEnd::Stopped) return kExitInterrupted;
+    anyFailed = anyFailed || download.failed > 0;
   }
-  return 0;
+  return anyFailed ? kExitSomethingFailed : 0;
 }

@@ -1,10 +1,12 @@
 #include "crawler/analysis.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "crawler/crawl_texts.h"
 #include "crawler/fetch_page_links.h"
+#include "crawler/site_address.h"
 #include "crawler/url_helpers.h"
 
 namespace harvanta {
@@ -41,17 +43,22 @@ struct PageFrame {
 
 }  // namespace
 
-void CrawlPage(CrawlContext& context, std::string_view pageAddress) {
+CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
   AppState& state = context.state;
+  CrawlOutcome outcome;
   std::vector<PageFrame> stack;
   auto enter = [&](std::string_view page) {
     state.visitedPages.Append(page);
     PageFrame frame;
-    FetchPageLinks(context, page, frame.links);
+    const PageOutcome result = FetchPageLinks(context, page, frame.links);
     stack.push_back(std::move(frame));
+    return result;
   };
 
-  enter(pageAddress);
+  if (enter(pageAddress) != PageOutcome::Saved) {
+    outcome.firstPageFailed = true;
+    return outcome;
+  }
   while (!stack.empty()) {
     PageFrame& frame = stack.back();
     if (frame.next == frame.links.size()) {
@@ -59,15 +66,15 @@ void CrawlPage(CrawlContext& context, std::string_view pageAddress) {
       continue;
     }
     // A stop unwinds every level at its next link.
-    if (state.stopRequested) return;
+    if (state.stopRequested) break;
     const std::string link = std::move(frame.links[frame.next++]);
     context.frontEnd.ShowStatus(StatusLine(state.counters));
-    if (HostPart(link) != state.startHost) continue;
+    if (!IsOnSite(link, state.startHost)) continue;
     const FileKind kind = ClassifyLink(link);
     if (kind == FileKind::Page) {
       if (IsVisitedPage(state, link)) continue;
       ++state.counters.pages;
-      enter(link);  // invalidates `frame`
+      if (enter(link) != PageOutcome::Saved) ++outcome.failedPages;  // invalidates `frame`
     } else {
       if (IsListedFile(state, link)) continue;
       state.fileList.Append(link);
@@ -75,24 +82,36 @@ void CrawlPage(CrawlContext& context, std::string_view pageAddress) {
       AppendTaskRow(context, RowTitleFor(kind), link, Texts().stateAnalysed);
     }
   }
+  return outcome;
 }
 
-bool StartAnalysis(CrawlContext& context) {
+StageResult StartAnalysis(CrawlContext& context) {
   AppState& state = context.state;
   state.projectFolder = state.projectRoot + state.taskName + "/";
-  state.startHost = HostPart(state.startUrl);
   state.stopRequested = 0;
-  {
+  const std::optional<std::string> start = NormalizeStartAddress(state.startUrl);
+  state.startHost = start ? std::string(AuthorityOfAddress(*start)) : std::string();
+  CrawlOutcome crawl;
+  if (start) {
     EventPumpDuringStage pump(context);
-    CrawlPage(context, state.startUrl);
+    crawl = CrawlPage(context, *start);
   }
+  StageResult result;
   if (state.stopRequested) {
     context.frontEnd.ShowMessage(Texts().analysisStopped);
-    return false;
+    result.end = StageEnd::Stopped;
+    return result;
   }
+  if (!start || crawl.firstPageFailed) {
+    context.frontEnd.ShowMessage(Texts().startFailed);
+    result.end = StageEnd::StartFailed;
+    return result;
+  }
+  result.failed = crawl.failedPages;
   context.frontEnd.ShowMessage(Texts().analysisDone);
+  if (result.failed > 0) context.frontEnd.ShowMessage(PagesFailedText(result.failed));
   context.frontEnd.StopTask();
-  return true;
+  return result;
 }
 
 }  // namespace harvanta

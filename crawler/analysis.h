@@ -1,19 +1,26 @@
 #pragma once
-// The analysis stage: a depth-first crawl of the start host.
+// The analysis stage: a depth-first crawl of the start address's site.
 
 #include <string_view>
 
 #include "crawler/crawl_context.h"
+#include "crawler/stage_result.h"
 
 namespace harvanta {
 
-// Sets the task folder and start host, crawls from the start address and
-// tells how it ended. Returns true when it ran to its end, false when stopped.
-bool StartAnalysis(CrawlContext& context);
+// Sets the task folder and the start host, crawls from the start address and tells how it
+// ended: the completion message (with the number of pages that failed, if any), the stop
+// message, or the message that the start address cannot be opened.
+StageResult StartAnalysis(CrawlContext& context);
 
-// Enters the page and, depth first, every new same-host page reached from
-// it; lists every new same-host file. Runs on an explicit stack, in the order
-// and with the counters and rows a recursive walk would give.
-void CrawlPage(CrawlContext& context, std::string_view pageAddress);
+struct CrawlOutcome {
+  bool firstPageFailed = false;  // the page crawl started from could not be fetched or written
+  int failedPages = 0;           // other pages entered that could not be fetched or written
+};
+
+// Enters the page (a normalised address) and, depth first, every new page of the site reached
+// from it; lists every new file of the site. Nothing more happens when the first page fails.
+// Runs on an explicit stack, in the order and with the counters and rows a recursive walk gives.
+CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress);
 
 }  // namespace harvanta

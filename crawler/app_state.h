@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "crawler/folded_text_list.h"
+#include "crawler/address_list.h"
 
 namespace harvanta {
 
@@ -50,9 +50,9 @@ struct AppState {
   std::string startHost;
   std::string startUrl;
   int stopRequested = 0;
-  FoldedTextList visitedPages;
+  AddressList visitedPages;
   CrawlCounters counters;
-  FoldedTextList fileList;
+  AddressList fileList;
   int32_t nextRow = 0;
 };
 

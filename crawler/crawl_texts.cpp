@@ -39,6 +39,7 @@ const CrawlTexts& Texts() {
       .stateDownloadFailed = G("下载失败"),
       .analysisStopped = G("分析任务已经停止！"),
       .analysisDone = G("分析任务已经完成，下面开始下载数据！"),
+      .startFailed = G("起始地址无法打开，分析任务已经停止！"),
       .downloadStopped = G("下载任务已经停止！"),
       .downloadDone = G("下载任务已经完成！"),
       .projectDone = G("工程项目已经全部完成。"),
@@ -63,6 +64,14 @@ const std::string& RowTitleFor(FileKind kind) {
       break;
   }
   return texts.none;
+}
+
+std::string PagesFailedText(int count) {
+  return G("有 ") + std::to_string(count) + G(" 个页面无法打开。");
+}
+
+std::string FilesFailedText(int count) {
+  return G("有 ") + std::to_string(count) + G(" 个文件下载失败。");
 }
 
 std::string StatusLine(const CrawlCounters& c) {

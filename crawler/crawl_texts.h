@@ -17,6 +17,7 @@ struct CrawlTexts {
   std::string stateDownloadFailed;  // 下载失败
   std::string analysisStopped;      // 分析任务已经停止！
   std::string analysisDone;         // 分析任务已经完成，下面开始下载数据！
+  std::string startFailed;          // 起始地址无法打开，分析任务已经停止！
   std::string downloadStopped;      // 下载任务已经停止！
   std::string downloadDone;         // 下载任务已经完成！
   std::string projectDone;          // 工程项目已经全部完成。
@@ -27,6 +28,10 @@ const CrawlTexts& Texts();
 
 // Row title of a listed file of this kind; empty for a page.
 const std::string& RowTitleFor(FileKind kind);
+
+// "有 M 个页面无法打开。" and "有 N 个文件下载失败。" in GBK.
+std::string PagesFailedText(int count);
+std::string FilesFailedText(int count);
 
 // "已采集文件:3 图片:10 FLASH:0 压缩文件:0 执行文件:0 文件其它:0" in GBK.
 std::string StatusLine(const CrawlCounters& counters);

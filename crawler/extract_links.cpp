@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/ascii_case.h"
+#include "crawler/site_address.h"
 
 namespace harvanta {
 namespace {
@@ -63,29 +63,28 @@ std::array<std::vector<size_t>, 3> FindOpeners(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> ExtractLinks(std::string_view text, std::string_view base,
-                                      std::string_view startHost) {
+std::vector<LinkValue> ScanLinkValues(std::string_view text) {
   text = text.substr(0, std::min(text.size(), text.find('\0')));
-  std::vector<std::string> links;
+  std::vector<LinkValue> values;
   const auto found = FindOpeners(text);
   for (size_t k = 0; k < kOpeners.size(); ++k) {
     for (size_t at : found[k]) {
-      const size_t start = at + kOpeners[k].size();
-      const size_t quote = text.find('"', start);
-      std::string value = quote == std::string_view::npos
-                              ? std::string()
-                              : std::string(text.substr(start, quote - start));
-      std::replace(value.begin(), value.end(), '\\', '/');
-      std::string link;
-      if (!value.empty() && value[0] == '/') {
-        link = "http://" + std::string(startHost) + value;
-      } else if (value.compare(0, 7, "http://") != 0) {
-        link = std::string(base) + value;
-      } else {
-        link = std::move(value);
-      }
-      if (link.find("..") == std::string::npos) links.push_back(std::move(link));
+      LinkValue link;
+      link.begin = at + kOpeners[k].size();
+      const size_t quote = text.find('"', link.begin);
+      link.end = quote == std::string_view::npos ? link.begin : quote;
+      link.value = std::string(text.substr(link.begin, link.end - link.begin));
+      std::replace(link.value.begin(), link.value.end(), '\\', '/');
+      values.push_back(std::move(link));
     }
+  }
+  return values;
+}
+
+std::vector<std::string> ExtractLinks(std::string_view text, std::string_view pageAddress) {
+  std::vector<std::string> links;
+  for (const LinkValue& found : ScanLinkValues(text)) {
+    if (auto link = ResolveLink(pageAddress, found.value)) links.push_back(std::move(*link));
   }
   return links;
 }

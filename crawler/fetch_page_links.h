@@ -1,6 +1,7 @@
 #pragma once
 // The crawl's step for one page: fetch it, save it, return its links.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,10 +10,20 @@
 
 namespace harvanta {
 
-// Fetches the page with a plain GET, saves its bytes whole at its local path
-// when the fetch succeeded, and replaces `links` with its absolute links (none
-// for a failed fetch). Returns their number.
-int FetchPageLinks(CrawlContext& context, std::string_view pageAddress,
-                   std::vector<std::string>& links);
+// The most bytes of a page the crawl reads; a longer page counts as failed.
+inline constexpr std::uint64_t kPageBodyLimit = 64ull << 20;
+
+// What became of one page.
+enum class PageOutcome {
+  Saved,       // fetched whole and written
+  NotWritten,  // fetched whole, but its file could not be written
+  NotFetched,  // no connection, an error status, a cut or too long body
+};
+
+// Fetches the page with a plain GET and saves its bytes whole at its local path. `links`
+// receives the page's links, resolved against the address the page was finally fetched from
+// (none when it could not be fetched).
+PageOutcome FetchPageLinks(CrawlContext& context, std::string_view pageAddress,
+                           std::vector<std::string>& links);
 
 }  // namespace harvanta

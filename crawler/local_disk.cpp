@@ -27,6 +27,7 @@ std::filesystem::path DiskPathOf(std::string_view localPath) {
 
 std::optional<fs::path> WritableTarget(const AppState& state, std::string_view localPath,
                                        bool asPage) {
+  if (localPath.empty()) return std::nullopt;  // an address that is not the site's
   fs::path target = DiskPathOf(localPath);
   std::error_code ec;
   const bool namesFolder =

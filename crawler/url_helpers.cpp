@@ -2,26 +2,13 @@
 
 #include <algorithm>
 
+#include "crawler/site_address.h"
 #include "platform/ascii_case.h"
 
 namespace harvanta {
 namespace {
 
 constexpr std::string_view kScheme = "http://";
-
-// Replaces every occurrence of `needle` (any case) by `replacement`, left to right.
-std::string ReplaceFolded(std::string_view text, std::string_view needle,
-                          std::string_view replacement) {
-  if (needle.empty()) return std::string(text);
-  std::string out;
-  size_t from = 0;
-  for (size_t at; (at = FindIgnoringAsciiCase(text, needle, from)) != std::string_view::npos;) {
-    out.append(text.substr(from, at - from)).append(replacement);
-    from = at + needle.size();
-  }
-  out.append(text.substr(from));
-  return out;
-}
 
 // Start of the last segment: one past the last "/", or 0.
 size_t LastSegmentStart(std::string_view address) {
@@ -48,8 +35,10 @@ std::string BaseDirectory(std::string_view pageAddress) {
 }
 
 std::string LocalPathFor(const AppState& state, std::string_view address) {
-  std::string path = ReplaceFolded(address, kScheme, "");
-  return ReplaceFolded(path, state.startHost, state.projectFolder);
+  if (!IsOnSite(address, state.startHost)) return {};
+  std::string_view path = PathAndQueryOf(address);
+  if (path.starts_with("/")) path.remove_prefix(1);
+  return state.projectFolder + std::string(path);
 }
 
 std::string DirectoryOf(std::string_view localPath) {
@@ -59,7 +48,7 @@ std::string DirectoryOf(std::string_view localPath) {
 }
 
 std::string ExtensionOf(std::string_view address) {
-  std::string path(address);
+  std::string path(address.substr(0, address.find_first_of("?#")));
   std::replace(path.begin(), path.end(), '\\', '/');
   size_t dot = path.find('.', LastSegmentStart(path));
   return dot == std::string::npos ? std::string() : path.substr(dot + 1);
@@ -79,11 +68,11 @@ FileKind ClassifyLink(std::string_view address) {
 }
 
 bool IsVisitedPage(const AppState& state, std::string_view address) {
-  return state.visitedPages.ContainsFolded(address);
+  return state.visitedPages.Contains(address);
 }
 
 bool IsListedFile(const AppState& state, std::string_view address) {
-  return state.fileList.ContainsFolded(address);
+  return state.fileList.Contains(address);
 }
 
 }  // namespace harvanta

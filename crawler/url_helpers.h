@@ -1,5 +1,5 @@
 #pragma once
-// Address helpers of the crawl: plain text rules, no parsing into components.
+// Address helpers of the crawl: host, base folder, local path, extension, kind, membership.
 
 #include <string>
 #include <string_view>
@@ -15,19 +15,21 @@ std::string HostPart(std::string_view address);
 // its last "/" when its last segment has a ".", otherwise the whole address.
 std::string BaseDirectory(std::string_view pageAddress);
 
-// Local path of an address: every "http://" removed, the start host replaced
-// by the project folder (any case), "/" kept as the separator. An empty start
-// host replaces nothing.
+// Local path of an address of the site: the task folder followed by the address's path and query
+// (without the path's first "/"), "/" kept as the separator. Empty for an address that is not on
+// the site of AppState::startHost.
 std::string LocalPathFor(const AppState& state, std::string_view address);
 
 // Up to and including the last "/"; empty when there is none.
 std::string DirectoryOf(std::string_view localPath);
 
-// Everything after the first "." of the last segment; empty without one.
+// Everything after the first "." of the last path segment; empty without one. The query and
+// fragment are not part of the path: "list.php?id=3" has the extension "php".
 std::string ExtensionOf(std::string_view address);
 
 FileKind ClassifyLink(std::string_view address);
 
+// Membership in AppState::visitedPages and AppState::fileList, byte for byte on AddressKey.
 bool IsVisitedPage(const AppState& state, std::string_view address);
 bool IsListedFile(const AppState& state, std::string_view address);
 

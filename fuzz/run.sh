@@ -19,8 +19,10 @@ declare -A needs=(
   [base64_decode_fuzz]="textutil/base64.cpp"
   [utf8_unescape_fuzz]="textutil/url_escape.cpp textutil/code_page.cpp platform/code_page.cpp"
   [gbk_conversion_fuzz]="platform/code_page.cpp"
-  [extract_links_fuzz]="crawler/extract_links.cpp"
-  [local_path_fuzz]="crawler/local_disk.cpp crawler/url_helpers.cpp crawler/folded_text_list.cpp
+  [extract_links_fuzz]="crawler/extract_links.cpp crawler/site_address.cpp http/request_target.cpp
+    textutil/uri_reference.cpp"
+  [local_path_fuzz]="crawler/local_disk.cpp crawler/url_helpers.cpp crawler/address_list.cpp
+    crawler/site_address.cpp http/request_target.cpp textutil/uri_reference.cpp
     platform/code_page.cpp platform/disk_name.cpp platform/file_system.cpp"
   [manifest_fuzz]="platform/code_page.cpp platform/file_system.cpp platform/private_profile.cpp
     updater/update_manifest.cpp updater/manifest_operations.cpp updater/manifest_date.cpp

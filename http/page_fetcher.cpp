@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 
@@ -72,6 +74,14 @@ FetchTarget TargetOf(std::string_view address) {
   return target;
 }
 
+// The address a target stands for: scheme, host, the port unless it is the default, the path.
+std::string AddressOf(const FetchTarget& target) {
+  std::string out = target.secure ? "https://" : "http://";
+  out += target.host;
+  if (target.port != (target.secure ? 443 : 80)) out += ":" + std::to_string(target.port);
+  return out + target.path;
+}
+
 bool IsRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -117,6 +127,28 @@ struct ResponseHead {
   bool complete = false;  // the blank line after the final response's headers arrived
   std::string location;
   std::vector<std::string> setCookies;
+  // Content-Length: the value of the first one; a value that is no number below 2^63, or two
+  // that differ, make the length unknowable and the response unusable.
+  std::optional<std::uint64_t> contentLength;
+  bool badLength = false;
+
+  void TakeContentLength(std::string_view value) {
+    // A list of equal values ("5, 5") is one length.
+    while (!value.empty()) {
+      size_t comma = value.find(',');
+      std::string_view item = Trim(value.substr(0, comma), " \t");
+      value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+      std::uint64_t length = 0;
+      auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), length);
+      if (item.empty() || error != std::errc() || end != item.data() + item.size() ||
+          length > static_cast<std::uint64_t>(INT64_MAX) ||
+          (contentLength && *contentLength != length)) {
+        badLength = true;
+        return;
+      }
+      contentLength = length;
+    }
+  }
 
   void Take(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -140,6 +172,7 @@ struct ResponseHead {
     std::string_view value = Trim(line.substr(colon + 1), " \t");
     if (name == "location") location = std::string(value);
     if (name == "set-cookie") setCookies.emplace_back(value);
+    if (name == "content-length") TakeContentLength(value);
   }
 };
 
@@ -189,6 +222,7 @@ PageFetcher::PageFetcher(const PageFetcher& other)
       pump_(other.pump_),
       stop_(other.stop_),
       limits_(other.limits_),
+      bodyLimit_(other.bodyLimit_),
       transfer_(std::make_unique<CurlTransfer>()) {}
 
 PageFetcher& PageFetcher::operator=(const PageFetcher& other) {
@@ -200,6 +234,7 @@ PageFetcher& PageFetcher::operator=(const PageFetcher& other) {
     pump_ = other.pump_;
     stop_ = other.stop_;
     limits_ = other.limits_;
+    bodyLimit_ = other.bodyLimit_;
   }
   return *this;
 }
@@ -250,7 +285,8 @@ std::string PageFetcher::Request(std::string_view address, std::string_view meth
     body_.clear();
     return FailureResult();
   }
-  return body_;
+  // Nothing reads the body after the call: hand it over rather than hold a second copy.
+  return std::move(body_);
 }
 
 void PageFetcher::Exchange(std::string_view address, std::string_view method,
@@ -260,6 +296,7 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
   body_.clear();
   address_.assign(address);
   FetchTarget target = TargetOf(address);
+  finalAddress_ = AddressOf(target);
   if (!IsUsableHost(target.host) || target.port < 1 || target.port > 65535) return;
 
   // The default headers, written back into the caller's text.
@@ -316,6 +353,7 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
 
     auto onHeader = [&](std::string_view line) {
       head.Take(line);
+      if (head.badLength) return false;
       if (head.complete && IsRedirect(head.status) && !head.location.empty() &&
           redirects < kMaxRedirects)
         next = ResolveLocation(target, head.location);
@@ -324,6 +362,10 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
     auto onBody = [&](std::string_view piece) {
       if (next) return true;  // the body of a redirect that is followed is dropped
       report_.bytes += piece.size();
+      if (report_.bytes > bodyLimit_) {
+        report_.tooLarge = true;
+        return false;
+      }
       return sink(piece);
     };
 
@@ -340,10 +382,11 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
       // 303 asks for a GET; after 301 and 302 a POST turns into a GET too, as browsers do.
       if (head.status == 303 || head.status == 301 || head.status == 302) post = false;
       target = *next;
+      finalAddress_ = AddressOf(target);
       report_.bytes = 0;
       continue;
     }
-    report_.complete = head.complete && outcome.code == CURLE_OK;
+    report_.complete = head.complete && !head.badLength && outcome.code == CURLE_OK;
     return;
   }
 }
@@ -353,11 +396,20 @@ FetchReport PageFetcher::RequestToFile(std::string_view address,
   report_ = FetchReport();
   body_.clear();
   const std::filesystem::path temp = TemporarySibling(target);
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return report_;
-
+  // The folders and the temporary file are made when the first bytes arrive, so that a fetch
+  // that fails early leaves nothing behind.
+  std::vector<std::filesystem::path> madeFolders;
+  int fd = -1;
   bool writeFailed = false;
+  auto open_ = [&] {
+    if (fd >= 0 || writeFailed) return fd >= 0;
+    madeFolders = CreateMissingFolders(target.parent_path());
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) writeFailed = true;
+    return fd >= 0;
+  };
   auto toFile = [&](std::string_view piece) {
+    if (!open_()) return false;
     while (!piece.empty()) {
       ssize_t n = write(fd, piece.data(), piece.size());
       if (n < 0 && errno == EINTR) continue;
@@ -371,13 +423,16 @@ FetchReport PageFetcher::RequestToFile(std::string_view address,
   };
   std::string headers;
   Exchange(address, "", "", headers, "", toFile);
-  if (close(fd) != 0) writeFailed = true;
+  // A whole answer with an empty body still makes its (empty) file.
+  if (report_.Succeeded()) open_();
+  if (fd >= 0 && close(fd) != 0) writeFailed = true;
   if (writeFailed) report_.complete = false;
   if (report_.Succeeded()) {
     if (rename(temp.c_str(), target.c_str()) == 0) return report_;
     report_.complete = false;  // the body could not be put in place
   }
-  unlink(temp.c_str());
+  if (fd >= 0) unlink(temp.c_str());
+  RemoveFoldersIfEmpty(madeFolders);
   return report_;
 }
 

@@ -33,6 +33,7 @@ struct FetchReport {
   bool complete = false;    // the body was read to its end (no time-out, read or write error,
                             // abort), and for RequestToFile stored in the target
   bool aborted = false;     // ended because the stop check said so
+  bool tooLarge = false;    // the body went past the body limit and was not read further
   std::uint64_t bytes = 0;  // body bytes received
   // A whole 2xx answer. A 3xx that was not followed (a redirect loop, a redirect to another
   // scheme) is no success: its body is not the resource asked for.
@@ -98,7 +99,8 @@ class PageFetcher {
   // GET of `address` with exactly the request Request() would send (empty method, proxy, headers
   // and post data), streaming the body to a temporary sibling of `target`; the temporary file is
   // renamed over `target` only when the report Succeeded(), otherwise removed (target untouched).
-  // The caller has created target's folder.
+  // The missing folders of `target` are created when the body starts to arrive, and removed again
+  // when the file does not arrive whole.
   FetchReport RequestToFile(std::string_view address, const std::filesystem::path& target);
 
   // Report of the latest exchange (Request or RequestToFile); while an exchange runs, its
@@ -106,6 +108,12 @@ class PageFetcher {
   const FetchReport& LastReport() const { return report_; }
   // The address of the latest exchange: the running one while it runs.
   const std::string& CurrentAddress() const { return address_; }
+  // Where the latest exchange ended up after redirects: "http://" or "https://", the host, the
+  // port unless it is the scheme's default, the path.
+  const std::string& FinalAddress() const { return finalAddress_; }
+
+  // The most body bytes an exchange reads; past it the exchange ends as failed (tooLarge).
+  void SetBodyLimit(std::uint64_t bytes) { bodyLimit_ = bytes; }
 
   // Called before each read of the body and while waiting for the server.
   void SetEventPump(EventPump pump) { pump_ = std::move(pump); }
@@ -125,10 +133,12 @@ class PageFetcher {
   CookieStore* cookies_;
   std::string body_;
   std::string address_;
+  std::string finalAddress_;
   FetchReport report_;
   EventPump pump_;
   std::function<bool()> stop_;
   TransferLimits limits_;
+  std::uint64_t bodyLimit_ = UINT64_MAX;
   std::unique_ptr<CurlTransfer> transfer_;
 };
 

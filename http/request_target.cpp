@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/ascii_case.h"
+#include "textutil/uri_reference.h"
 
 namespace harvanta {
 namespace {
@@ -12,70 +13,6 @@ bool IsAlpha(char c) {
 }
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-// RFC 3986, 5.2.4.
-std::string RemoveDotSegments(std::string_view input) {
-  std::string in(input);
-  std::string out;
-  while (!in.empty()) {
-    if (in.rfind("../", 0) == 0) {
-      in.erase(0, 3);
-    } else if (in.rfind("./", 0) == 0) {
-      in.erase(0, 2);
-    } else if (in.rfind("/./", 0) == 0) {
-      in.erase(0, 2);
-    } else if (in == "/.") {
-      in = "/";
-    } else if (in.rfind("/../", 0) == 0 || in == "/..") {
-      in = in.size() == 3 ? std::string("/") : in.substr(3);
-      size_t cut = out.rfind('/');
-      out.erase(cut == std::string::npos ? 0 : cut);
-    } else if (in == "." || in == "..") {
-      in.clear();
-    } else {
-      size_t next = in.find('/', 1);
-      out.append(in, 0, next);
-      in.erase(0, next);
-    }
-  }
-  return out;
-}
-
-struct Reference {
-  std::optional<std::string> scheme;
-  std::optional<std::string> authority;
-  std::string path;
-  std::optional<std::string> query;
-};
-
-// Splits a URI reference into its parts (RFC 3986, appendix B); the fragment is dropped.
-Reference SplitReference(std::string_view text) {
-  Reference ref;
-  size_t hash = text.find('#');
-  if (hash != std::string_view::npos) text = text.substr(0, hash);
-  size_t colon = text.find(':');
-  if (colon != std::string_view::npos && colon > 0 && IsAlpha(text[0])) {
-    bool scheme = true;
-    for (size_t i = 1; i < colon; ++i) {
-      char c = text[i];
-      if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') scheme = false;
-    }
-    if (scheme) {
-      ref.scheme = ToLowerAscii(text.substr(0, colon));
-      text = text.substr(colon + 1);
-    }
-  }
-  if (text.rfind("//", 0) == 0) {
-    text = text.substr(2);
-    size_t end = text.find_first_of("/?");
-    ref.authority = std::string(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end);
-  }
-  size_t question = text.find('?');
-  ref.path = std::string(text.substr(0, question));
-  if (question != std::string_view::npos) ref.query = std::string(text.substr(question + 1));
-  return ref;
 }
 
 // Host and port of an authority; false when there is no host or the port is not a port number.
@@ -121,43 +58,25 @@ std::optional<FetchTarget> ResolveLocation(const FetchTarget& base, std::string_
   if (first == std::string_view::npos) return std::nullopt;
   location = location.substr(first, location.find_last_not_of(" \t") - first + 1);
 
-  Reference ref = SplitReference(location);
-  FetchTarget target;
-  std::string path;
-  std::optional<std::string> query;
-  if (ref.scheme) {
-    if (*ref.scheme != "http" && *ref.scheme != "https") return std::nullopt;
-    if (!ref.authority) return std::nullopt;  // "http:x" names no host
-    target.secure = *ref.scheme == "https";
-  } else {
-    target.secure = base.secure;
-  }
+  // The base's path is taken as a path even where it begins with "//" or holds a ":".
+  UriReference from;
+  const std::string_view basePath = std::string_view(base.path).substr(0, base.path.find('#'));
+  const size_t question = basePath.find('?');
+  from.path = std::string(basePath.substr(0, question));
+  if (question != std::string_view::npos) from.query = std::string(basePath.substr(question + 1));
+  from.scheme = base.secure ? "https" : "http";
+  from.authority = base.host + ":" + std::to_string(base.port);
+  const UriReference resolved = ResolveUriReference(from, SplitUriReference(location));
+  const std::string scheme = ToLowerAscii(*resolved.scheme);
+  if (scheme != "http" && scheme != "https") return std::nullopt;
+  if (!resolved.authority) return std::nullopt;  // "http:x" names no host
 
-  if (ref.authority) {
-    if (!ParseAuthority(*ref.authority, target.secure, target)) return std::nullopt;
-    path = RemoveDotSegments(ref.path);
-    query = ref.query;
-  } else {
-    target.host = base.host;
-    target.port = base.port;
-    Reference from = SplitReference(base.path);
-    if (ref.path.empty()) {
-      path = from.path;
-      query = ref.query ? ref.query : from.query;
-    } else {
-      if (ref.path.front() == '/') {
-        path = RemoveDotSegments(ref.path);
-      } else {
-        size_t slash = from.path.rfind('/');
-        std::string merged =
-            slash == std::string::npos ? "/" + ref.path : from.path.substr(0, slash + 1) + ref.path;
-        path = RemoveDotSegments(merged);
-      }
-      query = ref.query;
-    }
-  }
+  FetchTarget target;
+  target.secure = scheme == "https";
+  if (!ParseAuthority(*resolved.authority, target.secure, target)) return std::nullopt;
+  std::string path = resolved.path;
   if (path.empty() || path.front() != '/') path.insert(0, "/");
-  target.path = query ? path + "?" + *query : path;
+  target.path = resolved.query ? path + "?" + *resolved.query : path;
   return target;
 }
 

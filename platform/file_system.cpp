@@ -29,6 +29,32 @@ bool MakeSureDirectoryPathExists(const fs::path& folder) {
   return fs::is_directory(folder, ec);
 }
 
+std::vector<fs::path> CreateMissingFolders(const fs::path& folder) {
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path at = folder; !at.empty() && !fs::exists(at, ec); at = at.parent_path()) {
+    missing.insert(missing.begin(), at);
+    if (at == at.parent_path()) break;
+  }
+  std::vector<fs::path> made;
+  for (const fs::path& at : missing) {
+    if (!fs::create_directory(at, ec)) break;
+    made.push_back(at);
+  }
+  return made;
+}
+
+void RemoveFoldersIfEmpty(const std::vector<fs::path>& folders) {
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) rmdir(it->c_str());
+}
+
+bool WriteFileCreatingFolders(const fs::path& target, std::string_view bytes) {
+  const std::vector<fs::path> made = CreateMissingFolders(target.parent_path());
+  if (WriteFileAtomically(target, bytes)) return true;
+  RemoveFoldersIfEmpty(made);
+  return false;
+}
+
 fs::path TemporarySibling(const fs::path& target) {
   static std::atomic<unsigned long> counter{0};
   static const std::string pid = std::to_string(getpid());

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace harvanta {
 
@@ -13,6 +14,17 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // Creates every missing folder of `folder`. True when it exists afterwards.
 bool MakeSureDirectoryPathExists(const std::filesystem::path& folder);
+
+// Creates every missing folder of `folder` and returns those it created, outermost first; the
+// list is empty when it already existed or could not be created.
+std::vector<std::filesystem::path> CreateMissingFolders(const std::filesystem::path& folder);
+
+// Removes the folders of such a list that are empty, innermost first.
+void RemoveFoldersIfEmpty(const std::vector<std::filesystem::path>& folders);
+
+// Writes `bytes` to `target` whole or not at all, creating its missing folders first; the
+// folders it created are removed again when the write fails.
+bool WriteFileCreatingFolders(const std::filesystem::path& target, std::string_view bytes);
 
 // Writes `bytes` to `target` whole or not at all: the bytes go to a temporary
 // file in the target's folder, which is then renamed over the target. On any

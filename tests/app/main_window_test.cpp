@@ -180,12 +180,44 @@ TEST_F(MainWindowTest, AWholeTaskFromTheWizardToTheFilesOnDisk) {
   EXPECT_TRUE(hooks.endCodes.empty());
 }
 
-TEST_F(MainWindowTest, AnalysingWithoutATaskFindsNothingAndSaysItIsDone) {
+TEST_F(MainWindowTest, AnalysingWithoutATaskSaysTheStartCannotBeOpened) {
   Create();
   button(Button::kAnalyse)->trigger();
   EXPECT_EQ(rows().size(), 0);
-  EXPECT_EQ(dialogs.messages, Texts{"分析任务已经完成，下面开始下载数据！"});
+  EXPECT_EQ(dialogs.messages, Texts{"起始地址无法打开，分析任务已经停止！"});
+  // Nothing to download; the analysis can run again once a task is there.
+  EXPECT_EQ(ButtonStates(), (States{true, true, false, false, true, true}));
+}
+
+TEST_F(MainWindowTest, FailuresReachTheMessagesAndAFailedStartOffersNoDownload) {
+  site.Add("/", "<img src=\"ok.gif\"><img src=\"gone.gif\"><a href=\"missing.html\"></a>");
+  site.Add("/ok.gif", "gif");
+  site.Start();
+  Create();
+
+  CreateStaticTask(QStringLiteral("bad"), Q(Url("/nothing-here.html")));
+  button(Button::kAnalyse)->trigger();
+  EXPECT_EQ(dialogs.messages, Texts{"起始地址无法打开，分析任务已经停止！"});
+  EXPECT_EQ(ButtonStates(), (States{true, true, false, false, true, true}));
+  EXPECT_EQ(rows().size(), 1);
+
+  // The next task, typed without its trailing slash, is analysed in the same run.
+  dialogs.messages.clear();
+  CreateStaticTask(QStringLiteral("good"), Q(Url("")));
+  button(Button::kAnalyse)->trigger();
+  EXPECT_EQ(dialogs.messages,
+            (Texts{"分析任务已经完成，下面开始下载数据！", "有 1 个页面无法打开。"}));
   EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+
+  dialogs.messages.clear();
+  button(Button::kDownload)->trigger();
+  EXPECT_EQ(dialogs.messages,
+            (Texts{"下载任务已经完成！", "有 1 个文件下载失败。", "工程项目已经全部完成。"}));
+  ASSERT_EQ(rows().size(), 6);
+  EXPECT_EQ(Row(4), (Texts{"下载取回", Q(Url("/ok.gif")), "下载完毕"}));
+  EXPECT_EQ(Row(5), (Texts{"下载取回", Q(Url("/gone.gif")), "下载失败"}));
+  EXPECT_EQ(test::ReadFile(ProjectRoot() / "good" / "ok.gif"), "gif");
+  EXPECT_FALSE(fs::exists(ProjectRoot() / "bad"));
 }
 
 TEST_F(MainWindowTest, StoppingTheAnalysisDuringAFetchEndsItAfterThatFetch) {

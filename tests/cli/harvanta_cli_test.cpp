@@ -1,11 +1,11 @@
 // The harvanta program itself, run as a child process against loopback sites.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <thread>
@@ -34,7 +34,8 @@ struct ProgramRun {
 std::string ReadAll(int fd) {
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
   close(fd);
   return text;
 }
@@ -42,7 +43,7 @@ std::string ReadAll(int fd) {
 // Runs harvanta with `args` in folder `cwd`. `whileRunning` runs once the
 // child has started, with its process id.
 ProgramRun RunHarvanta(const Lines& args, const fs::path& cwd,
-                const std::function<void(pid_t)>& whileRunning = {}) {
+                       const std::function<void(pid_t)>& whileRunning = {}) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
   pid_t pid = fork();
@@ -89,7 +90,7 @@ TEST_F(HarvantaCli, CopyMirrorsTheSiteAndPrintsEveryRowMessageAndStatus) {
   const std::string host = "127.0.0.1:" + std::to_string(site.port());
 
   const ProgramRun run = RunHarvanta({"copy", url("/")}, dir.path());
-  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.exitStatus, 1) << run.err;  // one file failed
   const std::string status = "已采集文件:1 图片:2 FLASH:0 压缩文件:0 执行文件:0 文件其它:0";
   EXPECT_EQ(run.lines(), (Lines{
                              "ROW\t静态任务\t" + url("/") + "\t等待开始",
@@ -103,6 +104,7 @@ TEST_F(HarvantaCli, CopyMirrorsTheSiteAndPrintsEveryRowMessageAndStatus) {
                              "ROW\t下载取回\t" + url("/gone.zip") + "\t下载完毕",
                              "STATE\t6\t下载失败",
                              "MESSAGE\t下载任务已经完成！",
+                             "MESSAGE\t有 1 个文件下载失败。",
                              "MESSAGE\t工程项目已经全部完成。",
                              "STATUS\t" + status,
                          }));
@@ -113,6 +115,84 @@ TEST_F(HarvantaCli, CopyMirrorsTheSiteAndPrintsEveryRowMessageAndStatus) {
   EXPECT_EQ(test::ReadFile(task / "p.html"), "<img src=\"/img/b.jpg\">");
   EXPECT_TRUE(fs::exists(task / "index.html"));
   EXPECT_FALSE(fs::exists(task / "gone.zip"));
+}
+
+TEST_F(HarvantaCli, CopiesARealisticSiteAndTellsWhatFailed) {
+  site.Add("/",
+           "<img src=\"docs/../img/logo.gif\"><img src=\"nofile.gif\">"
+           "<a href=\"docs/a.html#frag\"></a><a href=\"mailto:x@y.test\"></a>"
+           "<a href=\"javascript:go()\"></a><a href=\"https://elsewhere.invalid/\"></a>"
+           "<a href=\"Page.html\"></a><a href=\"page.html\"></a><a href=\"missing.html\"></a>"
+           "<a href=\"tab\there.zip\"></a><a href=\"line\nbreak.zip\"></a>");
+  site.Add("/docs/a.html", "<img src=\"../img/pic.jpg\"><a href=\"../#top\">home</a>");
+  site.Add("/Page.html", "upper");
+  site.Add("/page.html", "lower");
+  site.Add("/img/logo.gif", "logo");
+  site.Add("/img/pic.jpg", "pic");
+  site.Add("/tab%09here.zip", "tab");
+  const std::string origin = url("");  // typed without the trailing slash
+
+  const ProgramRun run = RunHarvanta({"copy", origin, "--task", "t"}, dir.path());
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  const std::string status = "已采集文件:4 图片:3 FLASH:0 压缩文件:1 执行文件:0 文件其它:0";
+  EXPECT_EQ(run.lines(), (Lines{
+                             "ROW\t静态任务\t" + origin + "\t等待开始",
+                             "ROW\t图片文件\t" + url("/img/logo.gif") + "\t分析完毕",
+                             "ROW\t图片文件\t" + url("/nofile.gif") + "\t分析完毕",
+                             "ROW\t图片文件\t" + url("/img/pic.jpg") + "\t分析完毕",
+                             "ROW\t压缩文件\t" + url("/tab\\there.zip") + "\t分析完毕",
+                             "ROW\t压缩文件\t" + url("/line\\nbreak.zip") + "\t分析完毕",
+                             "MESSAGE\t分析任务已经完成，下面开始下载数据！",
+                             "MESSAGE\t有 1 个页面无法打开。",
+                             "STATUS\t" + status,
+                             "ROW\t下载取回\t" + url("/img/logo.gif") + "\t下载完毕",
+                             "ROW\t下载取回\t" + url("/nofile.gif") + "\t下载完毕",
+                             "STATE\t7\t下载失败",
+                             "ROW\t下载取回\t" + url("/img/pic.jpg") + "\t下载完毕",
+                             "ROW\t下载取回\t" + url("/tab\\there.zip") + "\t下载完毕",
+                             "ROW\t下载取回\t" + url("/line\\nbreak.zip") + "\t下载完毕",
+                             "STATE\t10\t下载失败",
+                             "MESSAGE\t下载任务已经完成！",
+                             "MESSAGE\t有 2 个文件下载失败。",
+                             "MESSAGE\t工程项目已经全部完成。",
+                             "STATUS\t" + status,
+                         }));
+  // Each page requested once, no fragment and no other scheme sent.
+  Lines requested = site.requested();
+  Lines pages(requested.begin(), requested.begin() + 5);
+  EXPECT_EQ(pages, (Lines{"/", "/docs/a.html", "/Page.html", "/page.html", "/missing.html"}));
+  for (const auto& target : requested) EXPECT_EQ(target.find('#'), std::string::npos) << target;
+  std::sort(requested.begin(), requested.end());
+  EXPECT_EQ(std::adjacent_find(requested.begin(), requested.end()), requested.end());
+
+  const fs::path task = dir.path() / "工程项目" / "t";
+  EXPECT_EQ(test::ReadFile(task / "Page.html"), "upper");
+  EXPECT_EQ(test::ReadFile(task / "page.html"), "lower");
+  EXPECT_EQ(test::ReadFile(task / "img" / "logo.gif"), "logo");
+  EXPECT_EQ(test::ReadFile(task / "img" / "pic.jpg"), "pic");
+  EXPECT_EQ(test::ReadFile(task / "tab\there.zip"), "tab");
+  EXPECT_TRUE(fs::exists(task / "docs" / "a.html"));
+  EXPECT_FALSE(fs::exists(task / "nofile.gif"));
+  EXPECT_FALSE(fs::exists(task / "line\nbreak.zip"));
+  EXPECT_FALSE(fs::exists(task / "missing.html"));
+  EXPECT_FALSE(fs::exists(dir.path() / "工程项目" / "t" / "https:"));
+}
+
+TEST_F(HarvantaCli, AStartThatCannotBeOpenedExitsWith4) {
+  site.Add("/gone.html", "not here", 404);
+  test::LoopbackServer closed;
+  closed.Start();
+  const std::string refused = closed.url("/");
+  closed.Stop();
+  for (const std::string& start :
+       {refused, url("/gone.html"), std::string("ftp://127.0.0.1/"), std::string("/etc/passwd")}) {
+    const ProgramRun run = RunHarvanta({"copy", start}, dir.path());
+    EXPECT_EQ(run.exitStatus, 4) << start;
+    EXPECT_EQ(run.lines(), (Lines{"ROW\t静态任务\t" + start + "\t等待开始",
+                                  "MESSAGE\t起始地址无法打开，分析任务已经停止！", "STATUS\t"}))
+        << start;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "工程项目"));
 }
 
 TEST_F(HarvantaCli, AnalyzeOnlyListsAndHonoursTaskAndRoot) {
@@ -158,7 +238,6 @@ TEST_F(HarvantaCli, BadArgumentsGiveUsageAndStatus2) {
       {"copy", url("/"), "--root", ""},
       {"copy", url("/"), url("/x")},
       {"copy", url("/"), "--depth", "3"},
-      {"copy", "/etc/passwd"},
   };
   for (const auto& args : cases) {
     const ProgramRun run = RunHarvanta(args, dir.path());
@@ -173,7 +252,8 @@ TEST_F(HarvantaCli, BadArgumentsGiveUsageAndStatus2) {
 TEST_F(HarvantaCli, HelpExplainsEveryOption) {
   const ProgramRun run = RunHarvanta({"--help"}, dir.path());
   EXPECT_EQ(run.exitStatus, 0);
-  for (const char* word : {"copy", "analyze", "--task", "--root", "--help", "130"}) {
+  for (const char* word :
+       {"copy", "analyze", "--task", "--root", "--help", "130", "Exit status", "\\t"}) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   }
 }

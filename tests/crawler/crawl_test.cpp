@@ -1,11 +1,13 @@
 // The analysis and download stages against small sites on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "crawler/analysis.h"
 #include "crawler/crawl_texts.h"
 #include "crawler/download.h"
+#include "crawler/fetch_page_links.h"
 #include "http/cookie_store.h"
 #include "http/page_fetcher.h"
 #include "tests/crawler/recording_front_end.h"
@@ -18,13 +20,21 @@ namespace {
 namespace fs = std::filesystem;
 using test::Row;
 using Targets = std::vector<std::string>;
+using Texts_ = std::vector<std::string>;
+
+constexpr char kAnalysisDone[] = "分析任务已经完成，下面开始下载数据！";
+constexpr char kStartFailed[] = "起始地址无法打开，分析任务已经停止！";
+
+bool Finished(const StageResult& result) {
+  return result.end == StageEnd::Finished && result.failed == 0;
+}
 
 class CrawlTest : public ::testing::Test {
  protected:
   void SetUp() override { site.Start(); }
 
   // Creates the task for a start address ("/" is the site root) and runs the analysis.
-  bool Analyse(const std::string& start, const std::string& task = "t") {
+  StageResult Analyse(const std::string& start, const std::string& task = "t") {
     state.projectRoot = (dir.path() / "工程项目").string() + "/";
     state.projectFolder = state.projectRoot;
     state.taskName = task;
@@ -63,41 +73,158 @@ TEST_F(CrawlTest, WalksTheSiteDepthFirstAndListsEveryFileOnce) {
   site.Add("/b.html",
            "<a href=\"files/setup.exe\">e</a><a href=\"files/pack.zip\">z</a>"
            "<a href=\"files/movie.swf\">m</a><a href=\"files/style.css\">s</a>");
+  site.Add("/sub/d.php?id=3", "a page with a query");
+  site.Add("/A.HTML", "not the same page as /a.html");
+  site.Add("/upper.html", "the host's letter case does not matter");
   site.Add("/img/logo.gif", logo);
 
-  ASSERT_TRUE(Analyse("/"));
+  ASSERT_TRUE(Finished(Analyse("/")));
 
-  // Pages are entered depth first, each once; files are never fetched by the analysis.
-  EXPECT_EQ(site.requested(), (Targets{"/", "/a.html", "/sub/c.html", "/b.html"}));
+  // Pages are entered depth first, each once; files are never fetched by the analysis. "../"
+  // leads back to a page already entered; a query page is a page; "/A.HTML" is a page of its
+  // own; the start host in capitals is the same host; another host (127.0.0.1) is skipped.
+  EXPECT_EQ(site.requested(), (Targets{"/", "/a.html", "/sub/c.html", "/b.html", "/sub/d.php?id=3",
+                                       "/A.HTML", "/upper.html"}));
   // The start page's src link comes first, its background link last: every
   // page reached through its href links is crawled completely in between.
   const std::vector<Row> rows = {
       {"图片文件", url("/img/logo.gif"), "分析完毕"},
       {"图片文件", url("/pic/x.JPG"), "分析完毕"},
+      {"图片文件", url("/IMG/LOGO.GIF"), "分析完毕"},
       {"执行文件", url("/files/setup.exe"), "分析完毕"},
       {"压缩文件", url("/files/pack.zip"), "分析完毕"},
       {"媒体文件", url("/files/movie.swf"), "分析完毕"},
       {"未知文件", url("/files/style.css"), "分析完毕"},
-      {"未知文件", url("/sub/d.php?id=3"), "分析完毕"},
       {"图片文件", url("/img/bg.jpg"), "分析完毕"},
   };
   EXPECT_EQ(frontEnd.rows, rows);
-  EXPECT_EQ(state.counters.pages, 3);
-  EXPECT_EQ(state.counters.images, 3);
-  EXPECT_EQ(state.counters.others, 2);
-  EXPECT_EQ(frontEnd.messages, (std::vector<std::string>{"分析任务已经完成，下面开始下载数据！"}));
+  EXPECT_EQ(state.counters.pages, 6);
+  EXPECT_EQ(state.counters.images, 4);
+  EXPECT_EQ(state.counters.others, 1);
+  EXPECT_EQ(frontEnd.messages, Texts_{kAnalysisDone});
   EXPECT_EQ(frontEnd.stopTasks, 1);
 
-  // Pages are saved byte for byte; the site root as index.html.
+  // Pages are saved byte for byte; the site root as index.html; the query is part of the name.
   EXPECT_EQ(test::ReadFile(TaskFile("index.html")).substr(0, 20), "<a href=\"a.html\">a</");
   EXPECT_TRUE(fs::exists(TaskFile("sub/c.html")));
+  EXPECT_EQ(test::ReadFile(TaskFile("sub/d.php?id=3")), "a page with a query");
+  EXPECT_EQ(test::ReadFile(TaskFile("A.HTML")), "not the same page as /a.html");
   EXPECT_FALSE(fs::exists(TaskFile("img/logo.gif")));
+}
+
+TEST_F(CrawlTest, ResolvesLinksAsABrowserDoes) {
+  site.Add("/",
+           "<a href=\"docs\">folder without slash</a>"
+           "<a href=\"#top\"></a><a href=\"os.html#os.WEXITSTATUS\"></a><a href=\"os.html#x\"></a>"
+           "<a href=\"mailto:a@b.test\"></a><a href=\"javascript:go()\"></a>"
+           "<a href=\"file:///etc/passwd\"></a><a href=\"https://www.python.org/\"></a>"
+           "<a href=\" index.html \"></a><a href=\"Index.html\"></a>");
+  // A folder address that redirects to its slash form: its links resolve from there.
+  site.AddRedirect("/docs", "/docs/");
+  site.Add("/docs/",
+           "<a href=\"../os.html\"></a><img src=\"img/a.gif\"><img src=\"../../top.gif\">");
+  site.Add("/os.html", "os");
+  site.Add("/index.html", "lower");
+  site.Add("/Index.html", "upper");
+
+  // Typed without the trailing slash.
+  ASSERT_TRUE(Finished(Analyse(origin())));
+  EXPECT_EQ(site.requested(),
+            (Targets{"/", "/docs", "/docs/", "/os.html", "/index.html", "/Index.html"}));
+  EXPECT_EQ(frontEnd.rows, (std::vector<Row>{{"图片文件", url("/docs/img/a.gif"), "分析完毕"},
+                                             {"图片文件", url("/top.gif"), "分析完毕"}}));
+  EXPECT_EQ(test::ReadFile(TaskFile("index.html")), "lower");
+  EXPECT_EQ(test::ReadFile(TaskFile("Index.html")), "upper");
+  // Nothing was made of the other schemes: only the task's own files are there.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(TaskFile("")))
+    names.push_back(fs::relative(entry.path(), TaskFile("")).string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Index.html", "docs", "index.html", "os.html"}));
+  // The page reached through the redirect is saved under the address that named it.
+  EXPECT_EQ(test::ReadFile(TaskFile("docs")).substr(0, 21), "<a href=\"../os.html\">");
+}
+
+TEST_F(CrawlTest, AStartThatCannotBeOpenedIsReportedAndEndsTheAnalysis) {
+  test::LoopbackServer closed;
+  closed.Start();
+  const std::string refused = closed.origin() + "/";
+  closed.Stop();
+  site.Add("/missing-start.html", "gone", 404);
+  const std::string cases[] = {
+      refused,                     // nothing listens
+      url("/missing-start.html"),  // an error status
+      "ftp://localhost/",          // another scheme
+      "",                          // no address at all
+  };
+  for (const std::string& start : cases) {
+    frontEnd.messages.clear();
+    frontEnd.stopTasks = 0;
+    const StageResult result = Analyse(start);
+    EXPECT_EQ(result.end, StageEnd::StartFailed) << start;
+    EXPECT_EQ(frontEnd.messages, Texts_{kStartFailed}) << start;
+    EXPECT_EQ(frontEnd.stopTasks, 0) << start;
+  }
+  EXPECT_FALSE(fs::exists(TaskFile("")));
+
+  // A start page that arrives but cannot be written: a file stands where the task folder goes.
+  site.Add("/", "<img src=\"x.gif\">");
+  test::WriteFile(dir.path() / "工程项目" / "t", "not a folder");
+  frontEnd.messages.clear();
+  EXPECT_EQ(Analyse("/").end, StageEnd::StartFailed);
+  EXPECT_EQ(frontEnd.messages, Texts_{kStartFailed});
+  EXPECT_TRUE(frontEnd.rows.empty());
+}
+
+TEST_F(CrawlTest, CountsThePagesThatCouldNotBeOpenedOrWritten) {
+  site.Add("/",
+           "<a href=\"gone.html\"></a><a href=\"broken.html\"></a><a href=\"p3/q/r.html\"></a>"
+           "<a href=\"fine.html\"></a>");
+  site.Add("/broken.html", "<a href=\"hidden.gif\">server error page</a>", 500);
+  site.Add("/p3/q/r.html", "<img src=\"still-found.gif\">");
+  site.Add("/fine.html", "fine");
+  test::WriteFile(TaskFile("p3/q"), "a file where a folder must be");
+  test::WriteFile(TaskFile("broken.html"), "good old copy");
+
+  const StageResult result = Analyse("/");
+  EXPECT_EQ(result.end, StageEnd::Finished);
+  EXPECT_EQ(result.failed, 3);
+  EXPECT_EQ(frontEnd.messages, (Texts_{kAnalysisDone, "有 3 个页面无法打开。"}));
+  EXPECT_EQ(frontEnd.stopTasks, 1);
+  // A failed fetch keeps the old copy and yields no links; a page that could not be written
+  // still leads on, and leaves no partial file.
+  EXPECT_EQ(test::ReadFile(TaskFile("broken.html")), "good old copy");
+  EXPECT_FALSE(fs::exists(TaskFile("gone.html")));
+  EXPECT_EQ(frontEnd.rows,
+            (std::vector<Row>{{"图片文件", url("/p3/q/still-found.gif"), "分析完毕"}}));
+  EXPECT_EQ(test::ReadFile(TaskFile("fine.html")), "fine");
+  for (const auto& entry : fs::recursive_directory_iterator(TaskFile("")))
+    EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST_F(CrawlTest, StopsReadingAPageThatNeverEnds) {
+  test::LoopbackServer endless;
+  endless.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("<a href=\"endless.html\"></a>", "text/html");
+  });
+  endless.server().Get("/endless.html", [](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("text/html", [](size_t, httplib::DataSink& sink) {
+      static const std::string chunk(1 << 16, 'x');
+      return sink.write(chunk.data(), chunk.size());
+    });
+  });
+  endless.Start();
+  const StageResult result = Analyse(endless.url("/"));
+  EXPECT_EQ(result.failed, 1);
+  EXPECT_GT(fetcher.LastReport().bytes, kPageBodyLimit);
+  EXPECT_TRUE(fetcher.LastReport().tooLarge);
+  EXPECT_FALSE(fs::exists(dir.path() / "工程项目" / "t" / "endless.html"));
 }
 
 TEST_F(CrawlTest, ShowsTheStatusLineBeforeEveryLink) {
   site.Add("/", "<a href=\"a.html\"></a><a href=\"x.gif\"></a><a href=\"y.zip\"></a>");
   site.Add("/a.html", "no links");
-  ASSERT_TRUE(Analyse("/"));
+  ASSERT_TRUE(Finished(Analyse("/")));
   EXPECT_EQ(frontEnd.events, (std::vector<std::string>{"status", "status", "row " + url("/x.gif"),
                                                        "status", "row " + url("/y.zip")}));
   // The last line does not yet count the last link.
@@ -109,20 +236,10 @@ TEST_F(CrawlTest, ShowsTheStatusLineBeforeEveryLink) {
 
 TEST_F(CrawlTest, FollowsNothingOnAnotherHost) {
   site.Add("/", "<a href=\"http://elsewhere.invalid/a.html\"></a><img src=\"http://other/x.gif\">");
-  ASSERT_TRUE(Analyse("/"));
+  ASSERT_TRUE(Finished(Analyse("/")));
   EXPECT_TRUE(frontEnd.rows.empty());
   EXPECT_EQ(state.counters.pages + state.counters.images + state.counters.others, 0);
-  EXPECT_EQ(frontEnd.messages.size(), 1u);
-}
-
-TEST_F(CrawlTest, AFailedPageBecomesNoFileAndYieldsNoLinks) {
-  site.Add("/", "<a href=\"broken.html\"></a><a href=\"gone.html\"></a>");
-  site.Add("/broken.html", "<a href=\"hidden.gif\">server error page</a>", 500);
-  test::WriteFile(TaskFile("broken.html"), "good old copy");
-  ASSERT_TRUE(Analyse("/"));
-  EXPECT_EQ(test::ReadFile(TaskFile("broken.html")), "good old copy");
-  EXPECT_FALSE(fs::exists(TaskFile("gone.html")));
-  EXPECT_TRUE(frontEnd.rows.empty());
+  EXPECT_EQ(frontEnd.messages, Texts_{kAnalysisDone});
 }
 
 TEST_F(CrawlTest, NeverWritesOutsideTheTaskFolder) {
@@ -154,7 +271,7 @@ TEST_F(CrawlTest, StopDuringAPageFetchEndsTheAnalysisAfterThatFetch) {
   frontEnd.onPump = [&] {
     if (slowStarted && !state.stopRequested) frontEnd.StopTask();
   };
-  EXPECT_FALSE(Analyse("/"));
+  EXPECT_EQ(Analyse("/").end, StageEnd::Stopped);
   EXPECT_EQ(site.requested(), (Targets{"/", "/slow.html"}));
   EXPECT_TRUE(fs::exists(TaskFile("slow.html")));  // the running fetch still completes
   EXPECT_TRUE(frontEnd.rows.empty());
@@ -164,34 +281,41 @@ TEST_F(CrawlTest, StopDuringAPageFetchEndsTheAnalysisAfterThatFetch) {
 
 class DownloadTest : public CrawlTest {};
 
-TEST_F(DownloadTest, MirrorsTheListedFilesByteForByte) {
+TEST_F(DownloadTest, MirrorsTheListedFilesAndCountsTheFailedOnes) {
   std::string image(70000, '\0');
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 31);
   site.Add("/",
            "<img src=\"img/a.gif\"><img src=\"deep/er/b.bmp\"><a href=\"missing.zip\"></a>"
-           "<a href=\"setup.exe\"></a>");
+           "<a href=\"setup.exe\"></a><img src=\"gone/deeper/x.gif\"><img src=\"blocked/y.gif\">");
   site.Add("/img/a.gif", image);
   site.Add("/deep/er/b.bmp", std::string("BM\0\0", 4));
   site.Add("/setup.exe", "MZ", 503);
-  ASSERT_TRUE(Analyse("/"));
+  site.Add("/blocked/y.gif", "arrives, but cannot be written");
+  ASSERT_TRUE(Finished(Analyse("/")));
+  test::WriteFile(TaskFile("blocked"), "a file where a folder must be");
   const size_t rowsBefore = frontEnd.rows.size();
 
-  ASSERT_TRUE(StartDownload(context));
+  const StageResult result = StartDownload(context);
+  EXPECT_EQ(result.end, StageEnd::Finished);
+  EXPECT_EQ(result.failed, 4);
   EXPECT_EQ(test::ReadFile(TaskFile("img/a.gif")), image);
   EXPECT_EQ(test::ReadFile(TaskFile("deep/er/b.bmp")), std::string("BM\0\0", 4));
-  // A file that could not be fetched is not written and its row says so.
+  // A file that could not be fetched or written is not there, nor are folders made for it,
+  // and its row says so.
   EXPECT_FALSE(fs::exists(TaskFile("missing.zip")));
   EXPECT_FALSE(fs::exists(TaskFile("setup.exe")));
+  EXPECT_FALSE(fs::exists(TaskFile("gone")));
   EXPECT_EQ(frontEnd.RowsFrom(rowsBefore), (std::vector<Row>{
                                                {"下载取回", url("/img/a.gif"), "下载完毕"},
                                                {"下载取回", url("/deep/er/b.bmp"), "下载完毕"},
+                                               {"下载取回", url("/gone/deeper/x.gif"), "下载失败"},
+                                               {"下载取回", url("/blocked/y.gif"), "下载失败"},
                                                {"下载取回", url("/missing.zip"), "下载失败"},
                                                {"下载取回", url("/setup.exe"), "下载失败"},
                                            }));
-  EXPECT_EQ(state.nextRow, 8);
-  EXPECT_EQ(frontEnd.messages,
-            (std::vector<std::string>{"分析任务已经完成，下面开始下载数据！", "下载任务已经完成！",
-                                      "工程项目已经全部完成。"}));
+  EXPECT_EQ(state.nextRow, 12);
+  EXPECT_EQ(frontEnd.messages, (Texts_{kAnalysisDone, "下载任务已经完成！", "有 4 个文件下载失败。",
+                                       "工程项目已经全部完成。"}));
   // No temporary file is left behind.
   for (const auto& entry : fs::recursive_directory_iterator(TaskFile(""))) {
     EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
@@ -200,8 +324,8 @@ TEST_F(DownloadTest, MirrorsTheListedFilesByteForByte) {
 
 TEST_F(DownloadTest, AnEmptyListEndsAtOnce) {
   site.Add("/", "nothing to list");
-  ASSERT_TRUE(Analyse("/"));
-  ASSERT_TRUE(StartDownload(context));
+  ASSERT_TRUE(Finished(Analyse("/")));
+  ASSERT_TRUE(Finished(StartDownload(context)));
   EXPECT_TRUE(frontEnd.rows.empty());
   EXPECT_EQ(state.nextRow, 0);
   EXPECT_EQ(frontEnd.messages.back(), "工程项目已经全部完成。");
@@ -216,12 +340,12 @@ TEST_F(DownloadTest, StopDuringAFetchEndsTheLoopAfterThatFile) {
   site.Add("/", "<img src=\"1.gif\"><img src=\"2.gif\"><img src=\"3.gif\">");
   site.Add("/1.gif", "one", 200, std::chrono::milliseconds(300));
   site.Add("/2.gif", "two");
-  ASSERT_TRUE(Analyse("/"));
+  ASSERT_TRUE(Finished(Analyse("/")));
   const size_t rowsBefore = frontEnd.rows.size();
   frontEnd.onPump = [&] {
     if (firstStarted && !state.stopRequested) frontEnd.StopTask();
   };
-  EXPECT_FALSE(StartDownload(context));
+  EXPECT_EQ(StartDownload(context).end, StageEnd::Stopped);
   EXPECT_EQ(test::ReadFile(TaskFile("1.gif")), "one");
   EXPECT_FALSE(fs::exists(TaskFile("2.gif")));
   EXPECT_EQ(frontEnd.RowsFrom(rowsBefore),

@@ -30,14 +30,15 @@ TEST(WritableTarget, KeepsEveryWriteBelowTheTaskFolder) {
   auto target = [&](const std::string& address, bool asPage) {
     return WritableTarget(state, LocalPathFor(state, address), asPage);
   };
-  EXPECT_EQ(target("http://h/img/a.gif", false), fs::path(task + "/img/a.gif"));
+  EXPECT_EQ(target("http://h/img/a.gif", false), fs::path(task + "img/a.gif"));
   // A folder address is saved as index.html when it is a page, never as a file.
-  EXPECT_EQ(target("http://h/", true), fs::path(task + "/index.html"));
-  EXPECT_EQ(target("http://h/news/", true), fs::path(task + "/news/index.html"));
+  EXPECT_EQ(target("http://h/", true), fs::path(task + "index.html"));
+  EXPECT_EQ(target("http://h/news/", true), fs::path(task + "news/index.html"));
   EXPECT_EQ(target("http://h", true), fs::path(task + "index.html"));
   EXPECT_EQ(target("http://h", false), std::nullopt);
   // Climbing out of the task folder, or a path that is not below it at all.
   EXPECT_EQ(target("http://h/../../x", true), std::nullopt);
+  EXPECT_EQ(target("http://h/a?x=/../../../y", true), std::nullopt);
   EXPECT_EQ(target("http://h/a/../../../x.gif", false), std::nullopt);
   EXPECT_EQ(target("http://other/x.gif", false), std::nullopt);
   state.startHost = "";
@@ -46,7 +47,7 @@ TEST(WritableTarget, KeepsEveryWriteBelowTheTaskFolder) {
   // An existing folder is written into as a page, never replaced.
   state.startHost = "h";
   fs::create_directories(task + "/dir");
-  EXPECT_EQ(target("http://h/dir", true), fs::path(task + "/dir/index.html"));
+  EXPECT_EQ(target("http://h/dir", true), fs::path(task + "dir/index.html"));
   EXPECT_EQ(target("http://h/dir", false), std::nullopt);
 }
 

@@ -38,23 +38,25 @@ TEST(BaseDirectory, CutsAfterTheLastSlashOnlyWhenTheLastSegmentHasADot) {
   for (const auto& c : cases) EXPECT_EQ(BaseDirectory(c.in), c.out) << c.in;
 }
 
-TEST(LocalPathFor, ReplacesTheStartHostByTheProjectFolder) {
+TEST(LocalPathFor, PutsThePathAndQueryOfTheSiteBelowTheTaskFolder) {
   AppState state;
-  state.startHost = "H.com";
+  state.startHost = "h.com:8080";
   state.projectFolder = "/app/工程项目/t/";
   const TextCase cases[] = {
-      {"http://H.com/img/a.gif", "/app/工程项目/t//img/a.gif"},
-      {"http://h.COM/img/a.gif", "/app/工程项目/t//img/a.gif"},
-      {"HTTP://H.com/", "/app/工程项目/t//"},
-      {"http://H.com", "/app/工程项目/t/"},
-      {"http://H.com/a.php?id=3#x", "/app/工程项目/t//a.php?id=3#x"},
-      {"http://other.org/a.gif", "other.org/a.gif"},
+      {"http://h.com:8080/img/a.gif", "/app/工程项目/t/img/a.gif"},
+      {"https://h.com:8080/img/a.gif", "/app/工程项目/t/img/a.gif"},
+      {"http://h.com:8080/", "/app/工程项目/t/"},
+      {"http://h.com:8080/a.php?id=3&h.com:8080=1", "/app/工程项目/t/a.php?id=3&h.com:8080=1"},
+      {"http://h.com:8080/Index.html", "/app/工程项目/t/Index.html"},
+      {"http://h.com/a.gif", ""},
+      {"http://other.org/a.gif", ""},
+      {"ftp://h.com:8080/a.gif", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(LocalPathFor(state, c.in), c.out) << c.in;
 
-  // An empty start host replaces nothing.
+  // An empty start host has no site.
   state.startHost = "";
-  EXPECT_EQ(LocalPathFor(state, "/etc/x"), "/etc/x");
+  EXPECT_EQ(LocalPathFor(state, "http:///etc/x"), "");
 }
 
 TEST(DirectoryOf, KeepsTheTrailingSeparator) {
@@ -67,7 +69,9 @@ TEST(ExtensionOf, TakesEverythingAfterTheFirstDotOfTheLastSegment) {
   const TextCase cases[] = {
       {"/img/Photo.JPG", "JPG"},
       {"/a.tar.gz", "tar.gz"},
-      {"/index.php?id=3", "php?id=3"},
+      {"/index.php?id=3", "php"},
+      {"/list.php?file=a.gif", "php"},
+      {"/a.html#top", "html"},
       {"/news/", ""},
       {"/news", ""},
       {"http://ab.com", "com"},
@@ -79,30 +83,32 @@ TEST(ExtensionOf, TakesEverythingAfterTheFirstDotOfTheLastSegment) {
 
 TEST(ClassifyLink, ClassifiesByLowerCasedExtension) {
   const std::pair<const char*, FileKind> cases[] = {
-      {"/a/B.HTML", FileKind::Page},        {"/a/", FileKind::Page},
-      {"/a/news", FileKind::Page},          {"/x.asp", FileKind::Page},
-      {"/x.php", FileKind::Page},           {"/x.htm", FileKind::Page},
-      {"/a/logo.png", FileKind::Other},     {"/a/p.jpeg", FileKind::Other},
-      {"/x.css", FileKind::Other},          {"/page.php?id=3", FileKind::Other},
-      {"/a.html#top", FileKind::Other},     {"http://ab.com", FileKind::Other},
-      {"/a/b.JPG", FileKind::Image},        {"/b.bmp", FileKind::Image},
-      {"/c.gif", FileKind::Image},          {"/a/movie.swf", FileKind::Media},
-      {"/d.zip", FileKind::Archive},        {"/d.RAR", FileKind::Archive},
-      {"/setup.EXE", FileKind::Executable}, {"/run.cmd", FileKind::Executable},
-      {"/run.bat", FileKind::Executable},
+      {"/a/B.HTML", FileKind::Page},      {"/a/", FileKind::Page},
+      {"/a/news", FileKind::Page},        {"/x.asp", FileKind::Page},
+      {"/x.php", FileKind::Page},         {"/x.htm", FileKind::Page},
+      {"/a/logo.png", FileKind::Other},   {"/a/p.jpeg", FileKind::Other},
+      {"/x.css", FileKind::Other},        {"/page.php?id=3", FileKind::Page},
+      {"/a.html#top", FileKind::Page},    {"/get?f=a.gif", FileKind::Page},
+      {"http://ab.com", FileKind::Other}, {"/a/b.JPG", FileKind::Image},
+      {"/b.bmp", FileKind::Image},        {"/c.gif", FileKind::Image},
+      {"/a/movie.swf", FileKind::Media},  {"/d.zip", FileKind::Archive},
+      {"/d.RAR", FileKind::Archive},      {"/setup.EXE", FileKind::Executable},
+      {"/run.cmd", FileKind::Executable}, {"/run.bat", FileKind::Executable},
   };
   for (const auto& [address, kind] : cases) EXPECT_EQ(ClassifyLink(address), kind) << address;
 }
 
-TEST(Membership, ComparesWholeAddressesWithoutAsciiCase) {
+TEST(Membership, ComparesAddressesByteForByteWhateverTheirScheme) {
   AppState state;
   EXPECT_FALSE(IsListedFile(state, "http://h/x.gif"));
   state.fileList.Append("http://h/x.gif");
-  state.visitedPages.Append("http://h/x");
-  EXPECT_TRUE(IsListedFile(state, "HTTP://H/X.GIF"));
+  state.visitedPages.Append("https://h/Index.html");
+  EXPECT_TRUE(IsListedFile(state, "http://h/x.gif"));
+  EXPECT_TRUE(IsListedFile(state, "https://h/x.gif"));
+  EXPECT_FALSE(IsListedFile(state, "http://h/X.GIF"));
   EXPECT_FALSE(IsListedFile(state, "http://h/x.gif/"));
-  EXPECT_TRUE(IsVisitedPage(state, "http://H/X"));
-  EXPECT_FALSE(IsVisitedPage(state, "http://h/x/"));
+  EXPECT_TRUE(IsVisitedPage(state, "http://h/Index.html"));
+  EXPECT_FALSE(IsVisitedPage(state, "http://h/index.html"));
   EXPECT_FALSE(IsVisitedPage(state, "http://h/x.gif"));
 }
 
