@@ -112,6 +112,7 @@ bool CookieStore::Store(std::string_view host, std::string_view requestPath, std
     }
   }
   cookie.expires = maxAge ? maxAge : expires;
+  if (cookie.name.size() + cookie.value.size() > kMaxCookieBytes) return false;
 
   if (!domainAttribute.empty() && domainAttribute != lowHost) {
     // A domain the host belongs to, and not a bare top-level name.
@@ -135,9 +136,24 @@ bool CookieStore::Store(std::string_view host, std::string_view requestPath, std
     *same = std::move(cookie);
   } else {
     cookie.order = nextOrder_++;
+    const std::string domain = cookie.domain;
     cookies_.push_back(std::move(cookie));
+    KeepWithinLimits(domain);
   }
   return true;
+}
+
+void CookieStore::KeepWithinLimits(const std::string& domain) {
+  const std::int64_t now = Now();
+  std::erase_if(cookies_, [now](const Cookie& c) { return c.expires && *c.expires <= now; });
+  // Cookies are kept in the order they were first stored, so the oldest come first.
+  auto ofDomain = [&domain](const Cookie& c) { return c.domain == domain; };
+  for (auto count = std::count_if(cookies_.begin(), cookies_.end(), ofDomain);
+       count > static_cast<std::ptrdiff_t>(kMaxCookiesPerDomain); --count) {
+    cookies_.erase(std::find_if(cookies_.begin(), cookies_.end(), ofDomain));
+  }
+  if (cookies_.size() > kMaxCookies)
+    cookies_.erase(cookies_.begin(), cookies_.begin() + (cookies_.size() - kMaxCookies));
 }
 
 bool CookieStore::StoreHeader(std::string_view host, std::string_view requestPath,

@@ -17,6 +17,13 @@ namespace harvanta {
 
 class CookieStore {
  public:
+  // What the store keeps at most, so that no site can make the Cookie header grow without bound
+  // (the least that RFC 6265 asks a store to keep): per domain, in all, and bytes of name and
+  // value per cookie. Past a count the oldest cookies go; a longer cookie is refused.
+  static constexpr std::size_t kMaxCookiesPerDomain = 50;
+  static constexpr std::size_t kMaxCookies = 3000;
+  static constexpr std::size_t kMaxCookieBytes = 4096;
+
   // Stores cookie `name` for `host` (lower-case, without port). `data` is what follows "name=" on
   // a Set-Cookie line: the value up to the first ";", then attributes ("expires=", "max-age=",
   // "domain=", "path=", "secure"). `requestPath` (the path of the request the cookie came with)
@@ -50,7 +57,10 @@ class CookieStore {
     std::uint64_t order = 0;              // when it was first stored
   };
 
-  std::vector<Cookie> cookies_;
+  // Drops expired cookies, then the oldest ones of `domain` and of the store past the limits.
+  void KeepWithinLimits(const std::string& domain);
+
+  std::vector<Cookie> cookies_;  // in the order they were first stored
   std::uint64_t nextOrder_ = 0;
 };
 

@@ -104,3 +104,39 @@ TEST(CookieStore, ExpiryAndMaxAgeDeleteOrKeep) {
 
 }  // namespace
 }  // namespace harvanta
+
+namespace harvanta {
+namespace {
+
+TEST(CookieStore, StaysWithinItsLimitsDroppingTheOldest) {
+  CookieStore store;
+  // A site that sets cookie after cookie: only its 50 newest are kept and sent.
+  for (int i = 0; i < 22000; ++i)
+    store.StoreHeader("flood.test", "/", "c" + std::to_string(i) + "=v; Path=/");
+  EXPECT_EQ(store.Count(), 50u);
+  const std::string header = store.CookieText("flood.test", "/", false);
+  EXPECT_EQ(header.find("c21949="), std::string::npos);
+  EXPECT_NE(header.find("c21950=v"), std::string::npos);
+  EXPECT_NE(header.find("c21999=v"), std::string::npos);
+  EXPECT_LT(header.size(), 1000u);
+
+  // Past 3000 in all, the oldest of any host go first.
+  for (int host = 0; host < 70; ++host) {
+    for (int i = 0; i < 50; ++i)
+      store.Store("h" + std::to_string(host) + ".test", "/", "n" + std::to_string(i), "v");
+  }
+  EXPECT_EQ(store.Count(), 3000u);
+  EXPECT_EQ(store.CookieText("flood.test", "/", false), "");
+  EXPECT_EQ(store.CookieText("h9.test", "/", false), "");
+  EXPECT_NE(store.CookieText("h10.test", "/", false), "");
+  EXPECT_NE(store.CookieText("h69.test", "/", false), "");
+
+  // Name and value together at most 4096 bytes.
+  CookieStore sizes;
+  EXPECT_TRUE(sizes.Store("s.test", "/", "big", std::string(4093, 'x')));
+  EXPECT_FALSE(sizes.Store("s.test", "/", "huge", std::string(4093, 'x')));
+  EXPECT_EQ(sizes.Count(), 1u);
+}
+
+}  // namespace
+}  // namespace harvanta

@@ -73,6 +73,8 @@ TEST(PageFetcherRedirect, FollowsRelativeAndAbsoluteLocations) {
   EXPECT_EQ(fetcher.LastReport().status, 200);
   EXPECT_EQ(fetcher.LastReport().bytes, 4u);
   EXPECT_TRUE(fetcher.LastReport().Succeeded());
+  // Links in the page are resolved from where it was finally fetched.
+  EXPECT_EQ(fetcher.FinalAddress(), server.url("/final?x=1"));
 }
 
 TEST(PageFetcherRedirect, SeeOtherTurnsAPostIntoAGetAndTemporaryKeepsIt) {
@@ -222,6 +224,63 @@ TEST(PageFetcherFailure, ServerThatStopsSendingEndsWithinTheLimit) {
             PageFetcher::FailureResult());
   EXPECT_LT(Clock::now() - start, 3s);
   EXPECT_FALSE(fetcher.LastReport().connected);
+}
+
+TEST(PageFetcherFailure, ALengthThatCannotBeTrustedFailsTheTransfer) {
+  RawHttpServer server([](const RawRequest& request) {
+    const std::string& line = request.requestLine;
+    std::string lengths = "Content-Length: 3\r\n";
+    if (line.find("/huge") != std::string::npos)
+      lengths = "Content-Length: 99999999999999999999\r\n";
+    if (line.find("/over63") != std::string::npos)
+      lengths = "Content-Length: 9223372036854775808\r\n";
+    if (line.find("/two") != std::string::npos)
+      lengths = "Content-Length: 3\r\nContent-Length: 5\r\n";
+    if (line.find("/list") != std::string::npos) lengths = "Content-Length: 3, 4\r\n";
+    if (line.find("/same") != std::string::npos)
+      lengths = "Content-Length: 3\r\nContent-Length: 3\r\n";
+    if (line.find("/samelist") != std::string::npos) lengths = "Content-Length: 3,3\r\n";
+    RawReply reply;
+    reply.bytes = "HTTP/1.1 200 OK\r\n" + lengths + "\r\nabc";
+    reply.close = true;
+    return reply;
+  });
+  server.Start();
+  CookieStore cookies;
+  PageFetcher fetcher(cookies);
+  test::TempDir dir;
+  for (const char* path : {"/huge", "/over63", "/two", "/list"}) {
+    std::string headers;
+    fetcher.Request(server.url(path), "", "", headers, "");
+    EXPECT_FALSE(fetcher.LastReport().Succeeded()) << path;
+    EXPECT_FALSE(fetcher.RequestToFile(server.url(path), dir.path() / "f").Succeeded()) << path;
+    EXPECT_FALSE(fs::exists(dir.path() / "f")) << path;
+    EXPECT_TRUE(FolderEntries(dir.path()).empty()) << path;
+  }
+  for (const char* path : {"/same", "/samelist", "/one"}) {
+    std::string headers;
+    EXPECT_EQ(fetcher.Request(server.url(path), "", "", headers, ""), "abc") << path;
+    EXPECT_TRUE(fetcher.LastReport().Succeeded()) << path;
+  }
+}
+
+TEST(PageFetcherFailure, ABodyPastTheLimitIsNotReadFurther) {
+  LoopbackServer server;
+  server.server().Get("/ten", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("0123456789", "text/html");
+  });
+  server.server().Get("/eleven", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("0123456789A", "text/html");
+  });
+  server.Start();
+  CookieStore cookies;
+  PageFetcher fetcher(cookies);
+  fetcher.SetBodyLimit(10);
+  EXPECT_EQ(fetcher.RequestText(server.url("/ten")), "0123456789");
+  EXPECT_TRUE(fetcher.LastReport().Succeeded());
+  fetcher.RequestText(server.url("/eleven"));
+  EXPECT_TRUE(fetcher.LastReport().tooLarge);
+  EXPECT_FALSE(fetcher.LastReport().Succeeded());
 }
 
 TEST(PageFetcherFailure, HttpsAddressGoesOverTlsToItsOwnPort) {
