@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -278,6 +279,9 @@ std::string PageFetcher::Request(std::string_view address, std::string_view meth
                                  std::string_view proxy, std::string& headers,
                                  std::string_view postData) {
   Exchange(address, method, proxy, headers, postData, [this](std::string_view piece) {
+    // A body of known length is held in one block from the start, not grown by copies.
+    if (body_.empty() && report_.expectedBytes > 0)
+      body_.reserve(static_cast<size_t>(std::min(report_.expectedBytes, bodyLimit_)));
     body_.append(piece);
     return true;
   });
@@ -354,6 +358,7 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
     auto onHeader = [&](std::string_view line) {
       head.Take(line);
       if (head.badLength) return false;
+      if (head.complete && head.contentLength) report_.expectedBytes = *head.contentLength;
       if (head.complete && IsRedirect(head.status) && !head.location.empty() &&
           redirects < kMaxRedirects)
         next = ResolveLocation(target, head.location);
@@ -384,6 +389,7 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
       target = *next;
       finalAddress_ = AddressOf(target);
       report_.bytes = 0;
+      report_.expectedBytes = 0;
       continue;
     }
     report_.complete = head.complete && !head.badLength && outcome.code == CURLE_OK;

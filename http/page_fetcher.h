@@ -35,6 +35,7 @@ struct FetchReport {
   bool aborted = false;     // ended because the stop check said so
   bool tooLarge = false;    // the body went past the body limit and was not read further
   std::uint64_t bytes = 0;  // body bytes received
+  std::uint64_t expectedBytes = 0;  // the answer's Content-Length; 0 when it gave none
   // A whole 2xx answer. A 3xx that was not followed (a redirect loop, a redirect to another
   // scheme) is no success: its body is not the resource asked for.
   bool Succeeded() const {
