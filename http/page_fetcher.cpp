@@ -1,8 +1,5 @@
 #include "http/page_fetcher.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -11,6 +8,7 @@
 #include <tuple>
 
 #include "http/cookie_date.h"
+#include "http/file_body.h"
 #include "http/request_target.h"
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
@@ -75,108 +73,6 @@ FetchTarget TargetOf(std::string_view address) {
   return target;
 }
 
-// The address a target stands for: scheme, host, the port unless it is the default, the path.
-std::string AddressOf(const FetchTarget& target) {
-  std::string out = target.secure ? "https://" : "http://";
-  out += target.host;
-  if (target.port != (target.secure ? 443 : 80)) out += ":" + std::to_string(target.port);
-  return out + target.path;
-}
-
-bool IsRedirect(int status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-struct HeaderListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-
-// The header lines of one hop as libcurl takes them: the completed header text line by line
-// (without CR LF; a line with nothing after its colon written "Name;", libcurl's form for an empty
-// header), then the store's cookies unless the caller gave a Cookie line, then empty entries that
-// keep libcurl from adding headers of its own.
-curl_slist* HopHeaders(std::string_view text, const std::string& cookies, bool emptyPost) {
-  curl_slist* list = nullptr;
-  bool callerCookie = false;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string line(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (StartsWithIgnoringAsciiCase(line, "cookie:")) callerCookie = true;
-    size_t colon = line.find(':');
-    if (colon != std::string::npos && Trim(std::string_view(line).substr(colon + 1), " \t").empty())
-      line = line.substr(0, colon) + ";";
-    list = curl_slist_append(list, line.c_str());
-  }
-  if (!callerCookie && !cookies.empty())
-    list = curl_slist_append(list, ("Cookie: " + cookies).c_str());
-  for (const char* removed : {"Accept:", "Expect:", "Proxy-Connection:"})
-    list = curl_slist_append(list, removed);
-  if (emptyPost) {
-    list = curl_slist_append(list, "Content-Type:");
-    list = curl_slist_append(list, "Content-Length:");
-  }
-  return list;
-}
-
-// What one response said, read from its header lines as they arrive.
-struct ResponseHead {
-  bool statusSeen = false;
-  int status = 0;
-  bool complete = false;  // the blank line after the final response's headers arrived
-  std::string location;
-  std::vector<std::string> setCookies;
-  // Content-Length: the value of the first one; a value that is no number below 2^63, or two
-  // that differ, make the length unknowable and the response unusable.
-  std::optional<std::uint64_t> contentLength;
-  bool badLength = false;
-
-  void TakeContentLength(std::string_view value) {
-    // A list of equal values ("5, 5") is one length.
-    while (!value.empty()) {
-      size_t comma = value.find(',');
-      std::string_view item = Trim(value.substr(0, comma), " \t");
-      value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
-      std::uint64_t length = 0;
-      auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), length);
-      if (item.empty() || error != std::errc() || end != item.data() + item.size() ||
-          length > static_cast<std::uint64_t>(INT64_MAX) ||
-          (contentLength && *contentLength != length)) {
-        badLength = true;
-        return;
-      }
-      contentLength = length;
-    }
-  }
-
-  void Take(std::string_view line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    if (StartsWithIgnoringAsciiCase(line, "HTTP/")) {  // a status line starts a new response
-      *this = ResponseHead();
-      statusSeen = true;
-      size_t space = line.find(' ');
-      for (size_t i = space == std::string_view::npos ? line.size() : space + 1;
-           i < line.size() && line[i] >= '0' && line[i] <= '9' && status < 1000; ++i)
-        status = status * 10 + (line[i] - '0');
-      return;
-    }
-    if (line.empty()) {
-      // An interim 1xx answer is followed by the real one.
-      if (status < 100 || status >= 200) complete = true;
-      return;
-    }
-    size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return;
-    std::string name = ToLowerAscii(Trim(line.substr(0, colon), " \t"));
-    std::string_view value = Trim(line.substr(colon + 1), " \t");
-    if (name == "location") location = std::string(value);
-    if (name == "set-cookie") setCookies.emplace_back(value);
-    if (name == "content-length") TakeContentLength(value);
-  }
-};
-
 bool IsZeroDate(const DateTime& d) {
   return d.year == 1899 && d.month == 12 && d.day == 30 && d.hour == 0 && d.minute == 0 &&
          d.second == 0;
@@ -213,7 +109,7 @@ std::string CookieDomain(const std::string& host) {
 }  // namespace
 
 PageFetcher::PageFetcher(CookieStore& cookies)
-    : cookies_(&cookies), transfer_(std::make_unique<CurlTransfer>()) {}
+    : cookies_(&cookies), pool_(std::make_unique<TransferPool>(1)) {}
 
 PageFetcher::PageFetcher(const PageFetcher& other)
     : cookies_(other.cookies_),
@@ -224,7 +120,7 @@ PageFetcher::PageFetcher(const PageFetcher& other)
       stop_(other.stop_),
       limits_(other.limits_),
       bodyLimit_(other.bodyLimit_),
-      transfer_(std::make_unique<CurlTransfer>()) {}
+      pool_(std::make_unique<TransferPool>(other.pool_->slotCount())) {}
 
 PageFetcher& PageFetcher::operator=(const PageFetcher& other) {
   if (this != &other) {
@@ -241,6 +137,11 @@ PageFetcher& PageFetcher::operator=(const PageFetcher& other) {
 }
 
 PageFetcher::~PageFetcher() = default;
+
+void PageFetcher::SetConnections(int count) {
+  count = std::clamp(count, 1, 16);
+  if (count != pool_->slotCount()) pool_ = std::make_unique<TransferPool>(count);
+}
 
 std::string PageFetcher::HostOf(std::string_view address) {
   std::string_view authority = AuthorityOf(address);
@@ -280,8 +181,9 @@ std::string PageFetcher::Request(std::string_view address, std::string_view meth
                                  std::string_view postData) {
   Exchange(address, method, proxy, headers, postData, [this](std::string_view piece) {
     // A body of known length is held in one block from the start, not grown by copies.
-    if (body_.empty() && report_.expectedBytes > 0)
-      body_.reserve(static_cast<size_t>(std::min(report_.expectedBytes, bodyLimit_)));
+    const std::uint64_t expected = LastReport().expectedBytes;
+    if (body_.empty() && expected > 0)
+      body_.reserve(static_cast<size_t>(std::min(expected, bodyLimit_)));
     body_.append(piece);
     return true;
   });
@@ -293,15 +195,15 @@ std::string PageFetcher::Request(std::string_view address, std::string_view meth
   return std::move(body_);
 }
 
-void PageFetcher::Exchange(std::string_view address, std::string_view method,
-                           std::string_view proxy, std::string& headers, std::string_view postData,
-                           const BodySink& sink) {
-  report_ = FetchReport();
-  body_.clear();
-  address_.assign(address);
-  FetchTarget target = TargetOf(address);
-  finalAddress_ = AddressOf(target);
-  if (!IsUsableHost(target.host) || target.port < 1 || target.port > 65535) return;
+std::optional<ExchangeRequest> PageFetcher::BuildRequest(std::string_view address,
+                                                         std::string_view method,
+                                                         std::string_view proxy,
+                                                         std::string& headers,
+                                                         std::string_view postData) const {
+  ExchangeRequest request;
+  request.target = TargetOf(address);
+  const FetchTarget& target = request.target;
+  if (!IsUsableHost(target.host) || target.port < 1 || target.port > 65535) return std::nullopt;
 
   // The default headers, written back into the caller's text.
   if (!headers.empty() && !headers.ends_with("\r\n")) headers += "\r\n";
@@ -309,136 +211,63 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
   if (!ContainsNoCase(headers, "Referer: ")) headers += "Referer: " + HeaderSafe(address) + "\r\n";
   if (!ContainsNoCase(headers, "Accept-Language: ")) headers += "Accept-Language: zh-cn\r\n";
 
-  bool post = false;
   if (method == "POST") {
-    post = true;
+    request.post = true;
   } else if (!method.empty() && method != "GET") {
-    return;  // nothing is sent for any other method
+    return std::nullopt;  // nothing is sent for any other method
   }
-  const std::string getHeaders = headers;
-  if (post && !postData.empty()) {
+  request.getHeaders = headers;
+  if (request.post && !postData.empty()) {
     headers += std::string("Content-Type: ") + kFormType + "\r\n";
     headers += "Content-Length: " + std::to_string(postData.size()) + "\r\n";
   }
-  const std::string postHeaders = headers;
-  const std::string proxyText(Trim(proxy, " \t"));
+  request.postHeaders = headers;
+  request.postData = std::string(postData);
+  request.proxy = std::string(Trim(proxy, " \t"));
+  request.options.bodyLimit = bodyLimit_;
+  return request;
+}
 
-  for (int redirects = 0;; ++redirects) {
-    ResponseHead head;
-    std::optional<FetchTarget> next;  // where a redirect that will be followed leads
+std::unique_ptr<HttpExchange> PageFetcher::NewGet(std::string_view address, ExchangeOptions options,
+                                                  HttpExchange::BodySink sink) const {
+  std::string headers;
+  std::optional<ExchangeRequest> request = BuildRequest(address, "", "", headers, "");
+  if (!request) return nullptr;
+  request->options = std::move(options);
+  return std::make_unique<HttpExchange>(*cookies_, std::move(*request), std::move(sink));
+}
 
-    const std::string& headerText = post ? postHeaders : getHeaders;
-    std::unique_ptr<curl_slist, HeaderListDeleter> list(
-        HopHeaders(headerText, cookies_->CookieText(target.host, target.path, target.secure),
-                   post && postData.empty()));
-    const bool viaProxy = !proxyText.empty() && !target.secure;
-    const std::string url = std::string(target.secure ? "https://" : "http://") + target.host +
-                            ":" + std::to_string(target.port) + "/";
-    const std::string requestTarget =
-        viaProxy ? AbsoluteRequestTarget(target) : EscapeRequestTarget(target.path);
-
-    CURL* easy = transfer_->Fresh();
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, requestTarget.c_str());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, kAgent);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list.get());
-    curl_easy_setopt(easy, CURLOPT_PROXY, viaProxy ? proxyText.c_str() : "");
-    // Bodies are saved byte for byte: no content decoding.
-    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    if (post) {
-      curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postData.empty() ? "" : postData.data());
-    } else {
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    }
-
-    auto onHeader = [&](std::string_view line) {
-      head.Take(line);
-      if (head.badLength) return false;
-      if (head.complete && head.contentLength) report_.expectedBytes = *head.contentLength;
-      if (head.complete && IsRedirect(head.status) && !head.location.empty() &&
-          redirects < kMaxRedirects)
-        next = ResolveLocation(target, head.location);
-      return true;
-    };
-    auto onBody = [&](std::string_view piece) {
-      if (next) return true;  // the body of a redirect that is followed is dropped
-      report_.bytes += piece.size();
-      if (report_.bytes > bodyLimit_) {
-        report_.tooLarge = true;
-        return false;
-      }
-      return sink(piece);
-    };
-
-    CurlTransfer::Outcome outcome = transfer_->Run(limits_, onHeader, onBody, pump_, stop_);
-    report_.connected = head.statusSeen;
-    report_.status = head.statusSeen ? head.status : 0;
-    if (outcome.aborted) {
-      report_.aborted = true;
-      return;
-    }
-    for (const std::string& cookie : head.setCookies)
-      cookies_->StoreHeader(target.host, target.path, cookie);
-    if (head.complete && next) {
-      // 303 asks for a GET; after 301 and 302 a POST turns into a GET too, as browsers do.
-      if (head.status == 303 || head.status == 301 || head.status == 302) post = false;
-      target = *next;
-      finalAddress_ = AddressOf(target);
-      report_.bytes = 0;
-      report_.expectedBytes = 0;
-      continue;
-    }
-    report_.complete = head.complete && !head.badLength && outcome.code == CURLE_OK;
-    return;
-  }
+void PageFetcher::Exchange(std::string_view address, std::string_view method,
+                           std::string_view proxy, std::string& headers, std::string_view postData,
+                           const BodySink& sink) {
+  report_ = FetchReport();
+  response_ = ResponseInfo();
+  body_.clear();
+  address_.assign(address);
+  finalAddress_ = AddressOf(TargetOf(address));
+  std::optional<ExchangeRequest> request = BuildRequest(address, method, proxy, headers, postData);
+  if (!request) return;
+  HttpExchange exchange(*cookies_, std::move(*request), sink);
+  current_ = &exchange;
+  TransferPool& pool = *pool_;
+  pool.SetLimits(limits_);
+  pool.SetEventPump(pump_);
+  pool.SetStopCheck(stop_);
+  pool.Start(exchange, {});
+  pool.RunUntilIdle();
+  current_ = nullptr;
+  report_ = exchange.report();
+  response_ = exchange.response();
+  finalAddress_ = exchange.FinalAddress();
 }
 
 FetchReport PageFetcher::RequestToFile(std::string_view address,
                                        const std::filesystem::path& target) {
-  report_ = FetchReport();
-  body_.clear();
-  const std::filesystem::path temp = TemporarySibling(target);
-  // The folders and the temporary file are made when the first bytes arrive, so that a fetch
-  // that fails early leaves nothing behind.
-  std::vector<std::filesystem::path> madeFolders;
-  int fd = -1;
-  bool writeFailed = false;
-  auto open_ = [&] {
-    if (fd >= 0 || writeFailed) return fd >= 0;
-    madeFolders = CreateMissingFolders(target.parent_path());
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) writeFailed = true;
-    return fd >= 0;
-  };
-  auto toFile = [&](std::string_view piece) {
-    if (!open_()) return false;
-    while (!piece.empty()) {
-      ssize_t n = write(fd, piece.data(), piece.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        writeFailed = true;
-        return false;
-      }
-      piece.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-  };
+  FileBody file(target);
   std::string headers;
-  Exchange(address, "", "", headers, "", toFile);
-  // A whole answer with an empty body still makes its (empty) file.
-  if (report_.Succeeded()) open_();
-  if (fd >= 0 && close(fd) != 0) writeFailed = true;
-  if (writeFailed) report_.complete = false;
-  if (report_.Succeeded()) {
-    if (rename(temp.c_str(), target.c_str()) == 0) return report_;
-    report_.complete = false;  // the body could not be put in place
-  }
-  if (fd >= 0) unlink(temp.c_str());
-  RemoveFoldersIfEmpty(madeFolders);
+  Exchange(address, "", "", headers, "",
+           [&file](std::string_view piece) { return file.Write(piece); });
+  if (!file.Finish(report_.Succeeded())) report_.complete = false;
   return report_;
 }
 

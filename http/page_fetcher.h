@@ -15,39 +15,24 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "http/cookie_store.h"
-#include "http/curl_transfer.h"
+#include "http/http_exchange.h"
+#include "http/transfer_pool.h"
 #include "textutil/cookie_expiry.h"
 #include "textutil/event_pump.h"
 
 namespace harvanta {
 
-// What happened in the latest exchange, so that no caller has to guess from the bytes.
-struct FetchReport {
-  bool connected = false;   // a connection was made and a response status line arrived
-  int status = 0;           // final HTTP status after redirects; 0 when there was no response
-  bool complete = false;    // the body was read to its end (no time-out, read or write error,
-                            // abort), and for RequestToFile stored in the target
-  bool aborted = false;     // ended because the stop check said so
-  bool tooLarge = false;    // the body went past the body limit and was not read further
-  std::uint64_t bytes = 0;  // body bytes received
-  std::uint64_t expectedBytes = 0;  // the answer's Content-Length; 0 when it gave none
-  // A whole 2xx answer. A 3xx that was not followed (a redirect loop, a redirect to another
-  // scheme) is no success: its body is not the resource asked for.
-  bool Succeeded() const {
-    return connected && complete && !aborted && status >= 200 && status < 300;
-  }
-};
-
 class PageFetcher {
  public:
   // The agent text every request carries.
   static constexpr char kAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
-  static constexpr int kMaxRedirects = 20;
+  static constexpr int kMaxRedirects = HttpExchange::kMaxRedirects;
   // The failure result: 255 zero bytes.
   static std::string FailureResult() { return std::string(255, '\0'); }
 
@@ -106,7 +91,9 @@ class PageFetcher {
 
   // Report of the latest exchange (Request or RequestToFile); while an exchange runs, its
   // bytes count grows as the body arrives.
-  const FetchReport& LastReport() const { return report_; }
+  const FetchReport& LastReport() const { return current_ ? current_->report() : report_; }
+  // Header values of the latest exchange's final answer.
+  const ResponseInfo& LastResponse() const { return response_; }
   // The address of the latest exchange: the running one while it runs.
   const std::string& CurrentAddress() const { return address_; }
   // Where the latest exchange ended up after redirects: "http://" or "https://", the host, the
@@ -125,9 +112,25 @@ class PageFetcher {
     limits_.connect = connect;
     limits_.idle = idle;
   }
+  const TransferLimits& limits() const { return limits_; }
+  const EventPump& eventPump() const { return pump_; }
+  const std::function<bool()>& stopCheck() const { return stop_; }
+
+  // The GET that Request(address, "", "", "", "") sends, as an exchange to run on Transfers();
+  // nothing when it cannot be sent (no usable host or port).
+  std::unique_ptr<HttpExchange> NewGet(std::string_view address, ExchangeOptions options,
+                                       HttpExchange::BodySink sink) const;
+  // The fetcher's transfer slots, shared by its own exchanges and the crawl stages' ones, with
+  // the connections they keep.
+  TransferPool& Transfers() { return *pool_; }
+  // Up to `count` transfers at once (1 to 16); the kept connections go when the count changes.
+  void SetConnections(int count);
 
  private:
   using BodySink = std::function<bool(std::string_view)>;
+  std::optional<ExchangeRequest> BuildRequest(std::string_view address, std::string_view method,
+                                              std::string_view proxy, std::string& headers,
+                                              std::string_view postData) const;
   void Exchange(std::string_view address, std::string_view method, std::string_view proxy,
                 std::string& headers, std::string_view postData, const BodySink& sink);
 
@@ -140,7 +143,9 @@ class PageFetcher {
   std::function<bool()> stop_;
   TransferLimits limits_;
   std::uint64_t bodyLimit_ = UINT64_MAX;
-  std::unique_ptr<CurlTransfer> transfer_;
+  std::unique_ptr<TransferPool> pool_;
+  const HttpExchange* current_ = nullptr;  // the exchange running inside Exchange()
+  ResponseInfo response_;
 };
 
 }  // namespace harvanta

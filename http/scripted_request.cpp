@@ -76,45 +76,49 @@ std::string ScriptedRequest::Send(std::string_view address, std::string_view bod
   std::unique_ptr<curl_slist, HeaderListDeleter> list;
   for (const std::string& line : lines) list.reset(curl_slist_append(list.release(), line.c_str()));
 
-  // A fresh transfer for every exchange: no connection outlives the call.
-  CurlTransfer transfer;
-  CURL* easy = transfer.Fresh();
-  const std::string url(address);
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 20L);
-  curl_easy_setopt(easy, CURLOPT_PROXY, "");
-  curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list.get());
-  if (verb == "GET") {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  } else {
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
-    if (verb != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
-  }
-
   // Header lines of the latest response (its status line left out), as one text.
   std::string headerText;
   std::string reply;
-  auto onHeader = [&](std::string_view line) {
-    if (line.substr(0, 5) == "HTTP/") {
-      headerText.clear();
-      reply.clear();
-    } else if (line != "\r\n" && line != "\n") {
-      headerText.append(line);
-    }
-    return true;
-  };
-  auto onBody = [&](std::string_view piece) {
-    reply.append(piece);
-    return true;
-  };
-  CurlTransfer::Outcome outcome = transfer.Run(limits_, onHeader, onBody, pump_, nullptr);
-  if (outcome.code != CURLE_OK) return {};
+  OneTransfer transfer(
+      [&](CURL* easy) {
+        const std::string url(address);
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 20L);
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list.get());
+        if (verb == "GET") {
+          curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else {
+          curl_easy_setopt(easy, CURLOPT_POST, 1L);
+          curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+          curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
+          if (verb != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+        }
+      },
+      [&](std::string_view line) {
+        if (line.substr(0, 5) == "HTTP/") {
+          headerText.clear();
+          reply.clear();
+        } else if (line != "\r\n" && line != "\n") {
+          headerText.append(line);
+        }
+        return true;
+      },
+      [&](std::string_view piece) {
+        reply.append(piece);
+        return true;
+      });
+  // A fresh pool for every exchange: no connection outlives the call.
+  TransferPool pool(1);
+  pool.SetLimits(limits_);
+  pool.SetEventPump(pump_);
+  pool.Start(transfer, {});
+  pool.RunUntilIdle();
+  if (transfer.outcome().code != CURLE_OK) return {};
 
   RegexMatcher matcher;
   matcher.Compile("Set-Cookie: ?(.*?)=(.*?);");

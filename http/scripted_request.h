@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "http/cookie_jar.h"
-#include "http/curl_transfer.h"
+#include "http/transfer_pool.h"
 #include "textutil/event_pump.h"
 
 namespace harvanta {

@@ -1,0 +1,62 @@
+#include "http/file_body.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_system.h"
+
+namespace harvanta {
+
+FileBody::FileBody(std::filesystem::path target)
+    : target_(std::move(target)), temp_(TemporarySibling(target_)) {}
+
+FileBody::~FileBody() {
+  if (!finished_) Discard();
+}
+
+bool FileBody::Open() {
+  if (fd_ >= 0 || failed_) return fd_ >= 0;
+  madeFolders_ = CreateMissingFolders(target_.parent_path());
+  fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd_ < 0) failed_ = true;
+  return fd_ >= 0;
+}
+
+bool FileBody::Write(std::string_view piece) {
+  if (!Open()) return false;
+  while (!piece.empty()) {
+    ssize_t n = write(fd_, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      return false;
+    }
+    piece.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool FileBody::Finish(bool whole) {
+  finished_ = true;
+  if (whole && Open()) {
+    const bool closed = close(fd_) == 0;
+    fd_ = -1;
+    if (closed && !failed_ && rename(temp_.c_str(), target_.c_str()) == 0) return true;
+  }
+  Discard();
+  return false;
+}
+
+void FileBody::Discard() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  unlink(temp_.c_str());
+  RemoveFoldersIfEmpty(madeFolders_);
+  madeFolders_.clear();
+}
+
+}  // namespace harvanta
