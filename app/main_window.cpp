@@ -363,6 +363,10 @@ void MainWindow::ShowStatus(std::string_view text) {
   downloadPage_->statusLabel()->setText(FromEngineText(text));
 }
 
+void MainWindow::ShowDownloadProgress(const DownloadProgress& progress) {
+  ShowStatus(DownloadStatusLine(progress));
+}
+
 void MainWindow::ShowMessage(std::string_view text) {
   if (ending_) return;
   dialogs_.ShowInformation(this, FromEngineText(text));

@@ -91,6 +91,7 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
                  std::string_view stateText) override;
   void SetRowState(int row, std::string_view stateText) override;
   void ShowStatus(std::string_view text) override;
+  void ShowDownloadProgress(const DownloadProgress& progress) override;
   void ShowMessage(std::string_view text) override;
   void DeliverPendingEvents() override;
   void StopTask() override;

@@ -10,6 +10,7 @@
 #include "app/program_hooks.h"
 #include "app/service_version_service.h"
 #include "app/window_texts.h"
+#include "crawler/task_settings.h"
 #include "http/cookie_jar.h"
 #include "http/cookie_store.h"
 #include "http/page_fetcher.h"
@@ -39,6 +40,7 @@ int RunApplication(int argc, char** argv) {
     CookieJar jar;
     const SettingsFile settings =
         SettingsFile::Read(std::filesystem::path(programFolder.toStdString()) / kSettingsFileName);
+    state.options = WithTransferSettings(state.options, settings);
     ServiceVersionService service(jar, ReadServiceSettings(settings));
     MessageBoxDialogs dialogs;
 

@@ -1,5 +1,8 @@
 #include "cli/cli_front_end.h"
 
+#include <algorithm>
+
+#include "crawler/crawl_texts.h"
 #include "http/page_fetcher.h"
 #include "platform/code_page.h"
 
@@ -42,19 +45,55 @@ CliFrontEnd::CliFrontEnd(AppState& state, const PageFetcher& fetcher,
                          std::FILE* progress)
     : state_(state), fetcher_(fetcher), interrupted_(interrupted), out_(out), progress_(progress) {}
 
-void CliFrontEnd::AppendRow(int, std::string_view title, std::string_view address,
+namespace {
+
+bool IsDownloading(std::string_view state) {
+  return state.starts_with(Texts().stateDownloading);
+}
+
+}  // namespace
+
+void CliFrontEnd::AppendRow(int row, std::string_view title, std::string_view address,
                             std::string_view state) {
-  ClearProgress();
-  std::fprintf(out_, "ROW\t%s\t%s\t%s\n", RecordField(EngineTextToUtf8(title)).c_str(),
-               RecordField(AddressToUtf8(address)).c_str(),
-               RecordField(EngineTextToUtf8(state)).c_str());
-  std::fflush(out_);
+  held_.push_back({row, EngineTextToUtf8(title), AddressToUtf8(address), std::string(state),
+                   IsDownloading(state)});
+  PrintHeldRows(false);
 }
 
 void CliFrontEnd::SetRowState(int row, std::string_view state) {
+  // Rows are held in their order: the one asked for is found by its number.
+  auto it = std::lower_bound(held_.begin(), held_.end(), row,
+                             [](const HeldRow& held, int r) { return held.row < r; });
+  if (it != held_.end() && it->row == row) {
+    it->state = std::string(state);
+    PrintHeldRows(false);
+    return;
+  }
   ClearProgress();
   std::fprintf(out_, "STATE\t%d\t%s\n", row, RecordField(EngineTextToUtf8(state)).c_str());
   std::fflush(out_);
+}
+
+void CliFrontEnd::PrintRow(const HeldRow& row) {
+  const CrawlTexts& texts = Texts();
+  const std::string shown = row.downloading ? texts.stateDownloaded : row.state;
+  std::fprintf(out_, "ROW\t%s\t%s\t%s\n", RecordField(row.title).c_str(),
+               RecordField(row.address).c_str(), RecordField(EngineTextToUtf8(shown)).c_str());
+  if (row.state != shown) {
+    std::fprintf(out_, "STATE\t%d\t%s\n", row.row,
+                 RecordField(EngineTextToUtf8(row.state)).c_str());
+  }
+}
+
+void CliFrontEnd::PrintHeldRows(bool all) {
+  bool printed = false;
+  while (!held_.empty() && (all || !IsDownloading(held_.front().state))) {
+    if (!printed) ClearProgress();
+    printed = true;
+    PrintRow(held_.front());
+    held_.pop_front();
+  }
+  if (printed) std::fflush(out_);
 }
 
 void CliFrontEnd::ShowStatus(std::string_view text) {
@@ -62,7 +101,13 @@ void CliFrontEnd::ShowStatus(std::string_view text) {
   DrawProgress(false);
 }
 
+void CliFrontEnd::ShowDownloadProgress(const DownloadProgress& progress) {
+  download_ = progress;
+  DrawProgress(false);
+}
+
 void CliFrontEnd::ShowMessage(std::string_view text) {
+  PrintHeldRows(true);
   ClearProgress();
   std::fprintf(out_, "MESSAGE\t%s\n", RecordField(EngineTextToUtf8(text)).c_str());
   std::fflush(out_);
@@ -78,6 +123,8 @@ void CliFrontEnd::StopTask() {
 }
 
 void CliFrontEnd::EndStage() {
+  PrintHeldRows(true);
+  download_.reset();
   ClearProgress();
   std::fprintf(out_, "STATUS\t%s\n", RecordField(lastStatus_).c_str());
   std::fflush(out_);
@@ -88,15 +135,21 @@ void CliFrontEnd::DrawProgress(bool force) {
   const auto now = std::chrono::steady_clock::now();
   if (!force && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
   lastDrawn_ = now;
-  const CrawlCounters& c = state_.counters;
-  const std::string current = AddressToUtf8(fetcher_.CurrentAddress());
-  const std::string address =
-      current.size() > 60 ? "..." + current.substr(current.size() - 57) : current;
-  std::fprintf(progress_,
-               "\r\033[Kpages %d  images %d  media %d  archives %d  executables %d  others %d  "
-               "rows %d  %s  %llu bytes",
-               c.pages, c.images, c.media, c.archives, c.executables, c.others, state_.nextRow,
-               address.c_str(), static_cast<unsigned long long>(fetcher_.LastReport().bytes));
+  if (download_) {
+    std::fprintf(progress_, "\r\033[K%s", EngineTextToUtf8(DownloadStatusLine(*download_)).c_str());
+  } else {
+    const CrawlCounters& c = state_.counters;
+    const AddressList& pages = state_.visitedPages;
+    const std::string current =
+        pages.empty() ? std::string() : AddressToUtf8(pages[pages.size() - 1]);
+    const std::string address =
+        current.size() > 60 ? "..." + current.substr(current.size() - 57) : current;
+    std::fprintf(progress_,
+                 "\r\033[Kpages %d  images %d  media %d  archives %d  executables %d  others %d  "
+                 "rows %d  %s",
+                 c.pages, c.images, c.media, c.archives, c.executables, c.others, state_.nextRow,
+                 address.c_str());
+  }
   std::fflush(progress_);
   progressShown_ = true;
 }

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <deque>
+#include <optional>
 #include <string>
 
 #include "crawler/app_state.h"
@@ -21,10 +23,15 @@ class CliFrontEnd : public CrawlFrontEnd {
   CliFrontEnd(AppState& state, const PageFetcher& fetcher,
               const volatile std::sig_atomic_t& interrupted, std::FILE* out, std::FILE* progress);
 
+  // Rows are printed in their order, each once its state is final: a file row that is still
+  // downloading holds back the rows after it, so the output is the same however many transfers
+  // run at once. A file row prints as "ROW ... 下载完毕", followed by "STATE row 下载失败" when
+  // the file failed.
   void AppendRow(int row, std::string_view title, std::string_view address,
                  std::string_view state) override;
   void SetRowState(int row, std::string_view state) override;
   void ShowStatus(std::string_view text) override;
+  void ShowDownloadProgress(const DownloadProgress& progress) override;
   void ShowMessage(std::string_view text) override;
   void DeliverPendingEvents() override;
   void StopTask() override;
@@ -33,6 +40,14 @@ class CliFrontEnd : public CrawlFrontEnd {
   void EndStage();
 
  private:
+  struct HeldRow {
+    int row;
+    std::string title, address, state;  // UTF-8
+    bool downloading;                   // appended while its file was still arriving
+  };
+  void PrintRow(const HeldRow& row);
+  // Prints the held rows from the first on, as long as their state is final (all with `all`).
+  void PrintHeldRows(bool all);
   void DrawProgress(bool force);
   void ClearProgress();
 
@@ -41,6 +56,8 @@ class CliFrontEnd : public CrawlFrontEnd {
   const volatile std::sig_atomic_t& interrupted_;
   std::FILE* out_;
   std::FILE* progress_;
+  std::deque<HeldRow> held_;
+  std::optional<DownloadProgress> download_;  // while the download runs
   std::string lastStatus_;
   std::chrono::steady_clock::time_point lastDrawn_{};
   bool progressShown_ = false;

@@ -1,10 +1,15 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
+#include <charconv>
+
+#include "crawler/task_options.h"
+
 namespace harvanta {
 
 std::string CliUsage() {
-  return "Usage: harvanta copy URL [--task NAME] [--root DIR]\n"
-         "       harvanta analyze URL [--task NAME] [--root DIR]\n"
+  return "Usage: harvanta copy URL [--task NAME] [--root DIR] [--connections N] [--wait SECONDS]\n"
+         "       harvanta analyze URL [--task NAME] [--root DIR] [--connections N]\n"
          "       harvanta --help\n"
          "\n"
          "Copies a web site to the local disk.\n"
@@ -16,6 +21,12 @@ std::string CliUsage() {
          "  --task NAME   task name: the folder below the project root that receives the\n"
          "                copy (default: the host of URL)\n"
          "  --root DIR    project root (default: ./工程项目/ in the current folder)\n"
+         "  --connections N\n"
+         "                transfers at once and connections to the host at most, 1 to 16\n"
+         "                (default: [transfer] connections= of harvanta.ini, else 4)\n"
+         "  --wait SECONDS\n"
+         "                pause between requests on each connection, such as 0.5; also\n"
+         "                stops pages being fetched ahead (default: [transfer] wait=, else 0)\n"
          "  --help        this text\n"
          "\n"
          "Standard output, one line each, tab-separated:\n"
@@ -33,6 +44,24 @@ std::string CliUsage() {
          "  2    bad command line\n"
          "  4    the start address could not be opened\n"
          "  130  stopped by Ctrl-C\n";
+}
+
+std::optional<std::chrono::milliseconds> ParseSeconds(std::string_view text) {
+  // Digits, optionally a "." and up to three more digits: no exponents, signs or blanks.
+  const size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view part =
+      dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  auto digits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || whole.size() > 4 || !digits(whole) || part.size() > 3 || !digits(part) ||
+      (dot != std::string_view::npos && part.empty()))
+    return std::nullopt;
+  long long ms = std::stoll(std::string(whole)) * 1000;
+  if (!part.empty()) ms += std::stoll(std::string(part) + std::string(3 - part.size(), '0'));
+  if (ms > 3600 * 1000) return std::nullopt;
+  return std::chrono::milliseconds(ms);
 }
 
 bool IsUsableTaskName(const std::string& name) {
@@ -64,6 +93,31 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
     if (arg == "--help" || arg == "-h") {
       options.command = CliOptions::Command::Help;
       return options;
+    }
+    if (arg == "--connections" || arg == "--wait") {
+      if (i >= args.size()) {
+        error = "option " + arg + " needs a value";
+        return std::nullopt;
+      }
+      const std::string& value = args[i++];
+      if (arg == "--connections") {
+        int count = 0;
+        auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), count);
+        if (problem != std::errc() || end != value.data() + value.size() || count < 1 ||
+            count > TaskOptions::kMostConnections) {
+          error = "--connections takes a number from 1 to 16, not '" + value + "'";
+          return std::nullopt;
+        }
+        options.connections = count;
+      } else {
+        auto wait = ParseSeconds(value);
+        if (!wait) {
+          error = "--wait takes seconds (such as 0.5, at most 3600), not '" + value + "'";
+          return std::nullopt;
+        }
+        options.wait = *wait;
+      }
+      continue;
     }
     if (arg == "--task" || arg == "--root") {
       if (i >= args.size()) {

@@ -13,9 +13,12 @@
 #include "crawler/crawl_texts.h"
 #include "crawler/download.h"
 #include "crawler/site_address.h"
+#include "crawler/task_settings.h"
 #include "http/cookie_store.h"
 #include "http/page_fetcher.h"
 #include "platform/code_page.h"
+#include "platform/program_folder.h"
+#include "platform/settings_file.h"
 
 namespace {
 
@@ -71,6 +74,10 @@ int main(int argc, char** argv) {
   }
   // An address that cannot be opened at all still runs the analysis, which says so and writes
   // nothing: the task name does not matter then.
+  state.options =
+      WithTransferSettings(TaskOptions(), SettingsFile::Read(ProgramFolder() / kSettingsFileName));
+  if (options->connections) state.options.connections = *options->connections;
+  if (options->wait) state.options.wait = *options->wait;
   state.projectRoot = ProjectRootFor(options->projectRoot);
   state.projectFolder = state.projectRoot;
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "crawler/address_list.h"
+#include "crawler/task_options.h"
 
 namespace harvanta {
 
@@ -47,8 +48,10 @@ struct AppState {
   // (project root + task name + "/") once an analysis starts.
   std::string projectFolder;
   std::string taskName;
+  // "host[:port]" of the start address once an analysis has started: the site of the task.
   std::string startHost;
   std::string startUrl;
+  TaskOptions options;
   int stopRequested = 0;
   AddressList visitedPages;
   CrawlCounters counters;

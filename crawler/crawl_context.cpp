@@ -2,12 +2,26 @@
 
 namespace harvanta {
 
-EventPumpDuringStage::EventPumpDuringStage(CrawlContext& context) : fetcher_(context.fetcher) {
+StageTransfers::StageTransfers(CrawlContext& context) : fetcher_(context.fetcher) {
   CrawlFrontEnd& frontEnd = context.frontEnd;
+  AppState& state = context.state;
   fetcher_.SetEventPump([&frontEnd] { frontEnd.DeliverPendingEvents(); });
+  fetcher_.SetConnections(TaskOptions::ClampConnections(state.options.connections));
+  TransferPool& pool = fetcher_.Transfers();
+  pool.SetLimits(fetcher_.limits());
+  pool.SetEventPump(fetcher_.eventPump());
+  pool.SetPause(state.options.wait);
+  pool.SetStopCheck([&state, outer = fetcher_.stopCheck()] {
+    return state.stopRequested != 0 || (outer && outer());
+  });
 }
 
-EventPumpDuringStage::~EventPumpDuringStage() {
+StageTransfers::~StageTransfers() {
+  // The stage has ended every transfer it started before its own state went.
+  TransferPool& pool = fetcher_.Transfers();
+  pool.SetStopCheck({});
+  pool.SetEventPump({});
+  pool.SetPause({});
   fetcher_.SetEventPump({});
 }
 

@@ -13,14 +13,15 @@ struct CrawlContext {
   CrawlFrontEnd& frontEnd;
 };
 
-// While it lives, the fetcher lets the front end deliver its pending events
-// during every exchange, so that a stop command can run in the middle of a fetch.
-class EventPumpDuringStage {
+// While it lives, the fetcher's transfers run as the task asks (connections, pause between
+// requests) and let the front end deliver its pending events at every step, so that a stop
+// command can run in the middle of a transfer; the stop command ends every transfer at once.
+class StageTransfers {
  public:
-  explicit EventPumpDuringStage(CrawlContext& context);
-  ~EventPumpDuringStage();
-  EventPumpDuringStage(const EventPumpDuringStage&) = delete;
-  EventPumpDuringStage& operator=(const EventPumpDuringStage&) = delete;
+  explicit StageTransfers(CrawlContext& context);
+  ~StageTransfers();
+  StageTransfers(const StageTransfers&) = delete;
+  StageTransfers& operator=(const StageTransfers&) = delete;
 
  private:
   PageFetcher& fetcher_;

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "crawler/download_progress.h"
+
 namespace harvanta {
 
 class CrawlFrontEnd {
@@ -17,6 +19,8 @@ class CrawlFrontEnd {
   virtual void SetRowState(int row, std::string_view state) = 0;
   // Replaces the status line.
   virtual void ShowStatus(std::string_view text) = 0;
+  // How far the download is; called a few times a second while it runs, and once at its end.
+  virtual void ShowDownloadProgress(const DownloadProgress&) {}
   // An information box with a single OK button.
   virtual void ShowMessage(std::string_view text) = 0;
   // Lets the front end deliver its pending events (a stop command among them).

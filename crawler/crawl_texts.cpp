@@ -1,5 +1,9 @@
 #include "crawler/crawl_texts.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
 #include "platform/code_page.h"
 
 namespace harvanta {
@@ -35,6 +39,7 @@ const CrawlTexts& Texts() {
       .stateWaiting = G("等待开始"),
       .stateAnalysed = G("分析完毕"),
       .rowDownloaded = G("下载取回"),
+      .stateDownloading = G("正在下载"),
       .stateDownloaded = G("下载完毕"),
       .stateDownloadFailed = G("下载失败"),
       .analysisStopped = G("分析任务已经停止！"),
@@ -64,6 +69,51 @@ const std::string& RowTitleFor(FileKind kind) {
       break;
   }
   return texts.none;
+}
+
+std::string DownloadingText(std::uint64_t bytes, std::uint64_t expected) {
+  if (expected == 0) return Texts().stateDownloading;
+  const std::uint64_t percent = std::min<std::uint64_t>(bytes * 100 / expected, 100);
+  return Texts().stateDownloading + " " + std::to_string(percent) + "%";
+}
+
+namespace {
+
+// "950 B", "3.2 KB", "41.0 MB", "1.2 GB".
+std::string ByteCount(double bytes) {
+  static const char* const kUnits[] = {"B", "KB", "MB", "GB", "TB"};
+  size_t unit = 0;
+  while (bytes >= 1024 && unit + 1 < std::size(kUnits)) {
+    bytes /= 1024;
+    ++unit;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, kUnits[unit]);
+  return text;
+}
+
+// "0:12", "1:05:00".
+std::string Duration(std::chrono::seconds time) {
+  const long long total = time.count();
+  char text[32];
+  if (total >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60,
+                  total % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", total / 60, total % 60);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string DownloadStatusLine(const DownloadProgress& p) {
+  std::string line = G("已下载文件:") + std::to_string(p.filesDone) + "/" +
+                     std::to_string(p.filesTotal) + G(" 失败:") + std::to_string(p.failed) +
+                     G(" 已接收:") + ByteCount(static_cast<double>(p.bytes)) + G(" 速度:") +
+                     ByteCount(p.bytesPerSecond) + "/s";
+  if (p.timeLeft) line += G(" 剩余时间:") + Duration(*p.timeLeft);
+  return line;
 }
 
 std::string PagesFailedText(int count) {

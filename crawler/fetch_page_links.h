@@ -2,6 +2,7 @@
 // The crawl's step for one page: fetch it, save it, return its links.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 
 namespace harvanta {
 
+class PageSource;
+struct FetchedPage;
+
 // The most bytes of a page the crawl reads; a longer page counts as failed.
 inline constexpr std::uint64_t kPageBodyLimit = 64ull << 20;
 
@@ -17,13 +21,19 @@ inline constexpr std::uint64_t kPageBodyLimit = 64ull << 20;
 enum class PageOutcome {
   Saved,       // fetched whole and written
   NotWritten,  // fetched whole, but its file could not be written
-  NotFetched,  // no connection, an error status, a cut or too long body
+  NotFetched,  // no connection, an error status, a cut or too long body, stopped
 };
 
-// Fetches the page with a plain GET and saves its bytes whole at its local path. `links`
-// receives the page's links, resolved against the address the page was finally fetched from
-// (none when it could not be fetched).
-PageOutcome FetchPageLinks(CrawlContext& context, std::string_view pageAddress,
-                           std::vector<std::string>& links);
+// Saves a fetched page's bytes whole at its local path; `links` receives the page's links,
+// resolved against the address the page was finally fetched from (none when it could not be
+// fetched).
+PageOutcome SavePageLinks(CrawlContext& context, std::string_view pageAddress,
+                          const FetchedPage& page, std::vector<std::string>& links);
+
+// Takes the page from `source` (a plain GET; the pages `ahead` offers are fetched meanwhile) and
+// saves it: SavePageLinks.
+PageOutcome FetchPageLinks(CrawlContext& context, PageSource& source,
+                           const std::string& pageAddress, std::vector<std::string>& links,
+                           const std::function<const std::string*()>& ahead = {});
 
 }  // namespace harvanta

@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, FailuresReachTheMessagesAndAFailedStartOffersNoDownload) 
   EXPECT_FALSE(fs::exists(ProjectRoot() / "bad"));
 }
 
-TEST_F(MainWindowTest, StoppingTheAnalysisDuringAFetchEndsItAfterThatFetch) {
+TEST_F(MainWindowTest, StoppingTheAnalysisEndsItsFetchesAtOnce) {
   site.Add("/", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a><img src=\"/i.gif\">");
   site.Add("/a.html", "<img src=\"/j.gif\">", 200, 600ms);
   site.Add("/b.html", "<img src=\"/k.gif\">");
@@ -231,8 +231,10 @@ TEST_F(MainWindowTest, StoppingTheAnalysisDuringAFetchEndsItAfterThatFetch) {
   button(Button::kAnalyse)->trigger();
 
   EXPECT_EQ(dialogs.messages, Texts{"分析任务已经停止！"});
-  const auto requested = site.requested();
-  EXPECT_EQ(std::count(requested.begin(), requested.end(), "/b.html"), 0);
+  // The page being fetched and the one fetched ahead of the walk are not saved.
+  EXPECT_FALSE(fs::exists(ProjectRoot() / "stop" / "a.html"));
+  EXPECT_FALSE(fs::exists(ProjectRoot() / "stop" / "b.html"));
+  EXPECT_EQ(rows().size(), 2);  // the task and /i.gif
   EXPECT_EQ(state.stopRequested, 1);
   // The stage has ended: the states the stop command sets, and a new task may be created.
   EXPECT_FALSE(window->stageRunning());
@@ -249,10 +251,14 @@ TEST_F(MainWindowTest, StoppingTheDownloadLeavesTheRestOfTheFiles) {
   CreateStaticTask(QStringLiteral("dl"), Q(Url("/")));
   button(Button::kAnalyse)->trigger();
   dialogs.messages.clear();
+  state.options.connections = 1;  // one file after the other
   WhenRequested("/f2.gif", [this] { button(Button::kStop)->trigger(); });
   button(Button::kDownload)->trigger();
 
   EXPECT_EQ(dialogs.messages, Texts{"下载任务已经停止！"});
+  // The file being fetched ends at once, without a trace; the next one never starts.
+  EXPECT_EQ(Row(5), (Texts{"下载取回", Q(Url("/f2.gif")), "下载失败"}));
+  EXPECT_FALSE(fs::exists(ProjectRoot() / "dl" / "f2.gif"));
   const auto requested = site.requested();
   EXPECT_EQ(std::count(requested.begin(), requested.end(), "/f3.gif"), 0);
   EXPECT_EQ(test::ReadFile(ProjectRoot() / "dl" / "f1.gif"), "one");
@@ -313,6 +319,7 @@ TEST_F(MainWindowTest, ClosingAndAnsweringYesEndsTheProgramInTheMiddleOfADownloa
   button(Button::kAnalyse)->trigger();
   dialogs.messages.clear();
   dialogs.answers = {true};
+  state.options.connections = 1;
   WhenRequested("/f2.gif", [this] { window->close(); });
   QElapsedTimer clock;
   clock.start();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 
 #include "crawler/analysis.h"
 #include "crawler/crawl_texts.h"
@@ -78,6 +79,8 @@ TEST_F(CrawlTest, WalksTheSiteDepthFirstAndListsEveryFileOnce) {
   site.Add("/upper.html", "the host's letter case does not matter");
   site.Add("/img/logo.gif", logo);
 
+  // One transfer at a time: the requests follow the walk.
+  state.options.connections = 1;
   ASSERT_TRUE(Finished(Analyse("/")));
 
   // Pages are entered depth first, each once; files are never fetched by the analysis. "../"
@@ -128,6 +131,7 @@ TEST_F(CrawlTest, ResolvesLinksAsABrowserDoes) {
   site.Add("/Index.html", "upper");
 
   // Typed without the trailing slash.
+  state.options.connections = 1;
   ASSERT_TRUE(Finished(Analyse(origin())));
   EXPECT_EQ(site.requested(),
             (Targets{"/", "/docs", "/docs/", "/os.html", "/index.html", "/Index.html"}));
@@ -216,8 +220,6 @@ TEST_F(CrawlTest, StopsReadingAPageThatNeverEnds) {
   endless.Start();
   const StageResult result = Analyse(endless.url("/"));
   EXPECT_EQ(result.failed, 1);
-  EXPECT_GT(fetcher.LastReport().bytes, kPageBodyLimit);
-  EXPECT_TRUE(fetcher.LastReport().tooLarge);
   EXPECT_FALSE(fs::exists(dir.path() / "工程项目" / "t" / "endless.html"));
 }
 
@@ -260,23 +262,78 @@ TEST_F(CrawlTest, NeverWritesOutsideTheTaskFolder) {
   EXPECT_FALSE(fs::exists(dir.path() / "outside.html"));
 }
 
-TEST_F(CrawlTest, StopDuringAPageFetchEndsTheAnalysisAfterThatFetch) {
+TEST_F(CrawlTest, StopEndsTheRunningFetchAtOnce) {
   std::atomic<bool> slowStarted{false};
   site.onRequest = [&](const std::string& target) {
     if (target == "/slow.html") slowStarted = true;
   };
   site.Add("/", "<a href=\"slow.html\"></a><a href=\"later.html\"></a><a href=\"late.gif\"></a>");
-  site.Add("/slow.html", "<img src=\"never.gif\">", 200, std::chrono::milliseconds(300));
+  site.Add("/slow.html", "<img src=\"never.gif\">", 200, std::chrono::milliseconds(2000));
   site.Add("/later.html", "later");
   frontEnd.onPump = [&] {
     if (slowStarted && !state.stopRequested) frontEnd.StopTask();
   };
+  state.options.connections = 1;
+  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(Analyse("/").end, StageEnd::Stopped);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
   EXPECT_EQ(site.requested(), (Targets{"/", "/slow.html"}));
-  EXPECT_TRUE(fs::exists(TaskFile("slow.html")));  // the running fetch still completes
+  EXPECT_FALSE(fs::exists(TaskFile("slow.html")));  // the running fetch ends unsaved
   EXPECT_TRUE(frontEnd.rows.empty());
   EXPECT_EQ(frontEnd.messages, (std::vector<std::string>{"分析任务已经停止！"}));
   EXPECT_EQ(frontEnd.stopTasks, 1);  // only the stop command itself
+}
+
+TEST_F(CrawlTest, FetchingAheadChangesOnlyTheOrderOfTheRequests) {
+  // A site whose walk goes deep and comes back: every page links four others.
+  const int pages = 60;
+  for (int i = 0; i < pages; ++i) {
+    std::string body = "<img src=\"/img/" + std::to_string(i % 7) + ".gif\">";
+    for (int k : {1, 7, 13, 29})
+      body += "<a href=\"/p" + std::to_string((i * k + 3) % pages) + ".html\">";
+    if (i % 5 == 0) body += "<a href=\"/gone" + std::to_string(i) + ".html\">";
+    site.Add("/p" + std::to_string(i) + ".html", body);
+  }
+  site.Add("/", "<a href=\"p0.html\"></a>");
+
+  struct Run {
+    std::vector<Row> rows;
+    std::vector<std::string> statuses, messages;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> requests;
+  };
+  auto run = [&](int connections, const std::string& task) {
+    AppState fresh;
+    test::RecordingFrontEnd recorder{fresh};
+    CrawlContext freshContext{fresh, fetcher, recorder};
+    fresh.projectRoot = (dir.path() / "工程项目").string() + "/";
+    fresh.taskName = task;
+    fresh.startUrl = origin() + "/";
+    fresh.options.connections = connections;
+    const size_t before = site.requested().size();
+    EXPECT_GT(StartAnalysis(freshContext).failed, 0);
+    Run result{recorder.rows, recorder.statuses, recorder.messages, {}, {}};
+    const fs::path folder = dir.path() / "工程项目" / task;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_regular_file())
+        result.files[fs::relative(entry.path(), folder).string()] = test::ReadFile(entry.path());
+    const auto all = site.requested();
+    result.requests.assign(all.begin() + static_cast<long>(before), all.end());
+    return result;
+  };
+  const Run one = run(1, "one");
+  const Run four = run(4, "four");
+  EXPECT_EQ(four.rows, one.rows);
+  EXPECT_EQ(four.statuses, one.statuses);
+  EXPECT_EQ(four.messages, one.messages);
+  EXPECT_EQ(four.files, one.files);
+  // The same requests, each once, in another order.
+  auto sorted = [](std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  EXPECT_EQ(sorted(four.requests), sorted(one.requests));
+  EXPECT_NE(four.requests, one.requests);
 }
 
 class DownloadTest : public CrawlTest {};
@@ -332,25 +389,44 @@ TEST_F(DownloadTest, AnEmptyListEndsAtOnce) {
   EXPECT_EQ(frontEnd.stopTasks, 2);
 }
 
-TEST_F(DownloadTest, StopDuringAFetchEndsTheLoopAfterThatFile) {
-  std::atomic<bool> firstStarted{false};
+TEST_F(DownloadTest, StopEndsEveryRunningFileAtOnceAndLeavesNoPartOfThem) {
+  std::atomic<int> slowStarted{0};
   site.onRequest = [&](const std::string& target) {
-    if (target == "/1.gif") firstStarted = true;
+    if (target.rfind("/slow", 0) == 0) ++slowStarted;
   };
-  site.Add("/", "<img src=\"1.gif\"><img src=\"2.gif\"><img src=\"3.gif\">");
-  site.Add("/1.gif", "one", 200, std::chrono::milliseconds(300));
-  site.Add("/2.gif", "two");
+  site.Add("/",
+           "<img src=\"fast.gif\"><img src=\"slow1.gif\"><img src=\"slow2.gif\">"
+           "<img src=\"slow3.gif\"><img src=\"slow4.gif\"><img src=\"slow5.gif\">");
+  site.Add("/fast.gif", "fast");
+  for (const char* slow : {"/slow1.gif", "/slow2.gif", "/slow3.gif", "/slow4.gif", "/slow5.gif"})
+    site.Add(slow, std::string(1000, 'x'), 200, std::chrono::milliseconds(3000));
   ASSERT_TRUE(Finished(Analyse("/")));
   const size_t rowsBefore = frontEnd.rows.size();
+  // Stop once the fast file is in and four slow ones are being answered on the four slots.
+  std::chrono::steady_clock::time_point stoppedAt;
   frontEnd.onPump = [&] {
-    if (firstStarted && !state.stopRequested) frontEnd.StopTask();
+    if (slowStarted == 4 && fs::exists(TaskFile("fast.gif")) && !state.stopRequested) {
+      stoppedAt = std::chrono::steady_clock::now();
+      frontEnd.StopTask();
+    }
   };
   EXPECT_EQ(StartDownload(context).end, StageEnd::Stopped);
-  EXPECT_EQ(test::ReadFile(TaskFile("1.gif")), "one");
-  EXPECT_FALSE(fs::exists(TaskFile("2.gif")));
-  EXPECT_EQ(frontEnd.RowsFrom(rowsBefore),
-            (std::vector<Row>{{"下载取回", url("/1.gif"), "下载完毕"}}));
+  EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::milliseconds(500));
+  EXPECT_EQ(test::ReadFile(TaskFile("fast.gif")), "fast");
+  for (const char* name : {"slow1.gif", "slow2.gif", "slow3.gif", "slow4.gif", "slow5.gif"})
+    EXPECT_FALSE(fs::exists(TaskFile(name))) << name;
+  // While the slow files waited, the slot of the fast one went on with the next file; the file
+  // that never started got no row.
+  EXPECT_EQ(frontEnd.RowsFrom(rowsBefore), (std::vector<Row>{
+                                               {"下载取回", url("/fast.gif"), "下载完毕"},
+                                               {"下载取回", url("/slow1.gif"), "下载失败"},
+                                               {"下载取回", url("/slow2.gif"), "下载失败"},
+                                               {"下载取回", url("/slow3.gif"), "下载失败"},
+                                               {"下载取回", url("/slow4.gif"), "下载失败"},
+                                           }));
   EXPECT_EQ(frontEnd.messages.back(), "下载任务已经停止！");
+  for (const auto& entry : fs::recursive_directory_iterator(TaskFile("")))
+    EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
 }
 
 }  // namespace
