@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -178,6 +180,99 @@ TEST_F(HarvantaCli, CopiesARealisticSiteAndTellsWhatFailed) {
   EXPECT_FALSE(fs::exists(dir.path() / "工程项目" / "t" / "https:"));
 }
 
+TEST_F(HarvantaCli, OneConnectionOrFourGiveTheSameOutputAndFiles) {
+  // Pages with files of many sizes, some slow and some failing, so that transfers end out of
+  // order when they run side by side.
+  std::string home;
+  for (int page = 0; page < 6; ++page) {
+    std::string body;
+    for (int file = 0; file < 8; ++file) {
+      const int n = page * 8 + file;
+      const std::string name = "/f/" + std::to_string(n) + (n % 3 ? ".gif" : ".zip");
+      body += "<img src=\"" + name + "\">";
+      if (n % 7 == 3) continue;  // not on the server: fails
+      site.Add(name, test::RandomBytes(static_cast<size_t>(100 + 7919 * (n % 5)), n), 200,
+               std::chrono::milliseconds(n % 4 == 0 ? 60 : 0));
+    }
+    body += "<a href=\"/p" + std::to_string(page + 1) + ".html\"></a>";
+    site.Add("/p" + std::to_string(page) + ".html", body);
+    home += "<a href=\"p" + std::to_string(page) + ".html\"></a>";
+  }
+  site.Add("/", home);
+
+  auto copy = [&](const std::string& connections) {
+    const std::string task = "n" + connections;
+    ProgramRun run =
+        RunHarvanta({"copy", url("/"), "--task", task, "--connections", connections}, dir.path());
+    std::map<std::string, std::string> files;
+    const fs::path folder = dir.path() / "工程项目" / task;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_regular_file())
+        files[fs::relative(entry.path(), folder).string()] = test::ReadFile(entry.path());
+    return std::make_pair(run, files);
+  };
+  const auto [one, oneFiles] = copy("1");
+  const auto [four, fourFiles] = copy("4");
+  EXPECT_EQ(one.exitStatus, 1);
+  EXPECT_EQ(four.exitStatus, 1);
+  EXPECT_EQ(four.out, one.out);
+  EXPECT_EQ(fourFiles, oneFiles);
+  EXPECT_EQ(oneFiles.size(), 6u + 1 + 48 - 7);  // pages, the start page, the files there
+}
+
+TEST_F(HarvantaCli, ABusyServerIsAskedAgainOnceAfterItsRetryAfter) {
+  std::atomic<int> asked{0};
+  test::LoopbackServer busy;
+  busy.server().Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<img src=\"a.gif\"><img src=\"b.gif\"><img src=\"c.gif\">", "text/html");
+  });
+  busy.server().Get("/a.gif", [&](const httplib::Request&, httplib::Response& res) {
+    if (asked++ == 0) {  // busy the first time only
+      res.status = 503;
+      res.set_header("Retry-After", "1");
+      return;
+    }
+    res.set_content("a", "image/gif");
+  });
+  busy.server().Get("/b.gif", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 429;  // busy for good
+    res.set_header("Retry-After", "0");
+  });
+  busy.server().Get("/c.gif", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 503;  // asks for too long a pause: not waited for
+    res.set_header("Retry-After", "3600");
+  });
+  busy.Start();
+  const auto started = std::chrono::steady_clock::now();
+  const ProgramRun run = RunHarvanta({"copy", busy.url("/"), "--task", "b"}, dir.path());
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(asked, 2);
+  EXPECT_GE(took, std::chrono::milliseconds(1000));
+  EXPECT_LT(took, std::chrono::milliseconds(5000));
+  EXPECT_EQ(test::ReadFile(dir.path() / "工程项目" / "b" / "a.gif"), "a");
+  EXPECT_NE(run.out.find("MESSAGE\t有 2 个文件下载失败。"), std::string::npos) << run.out;
+}
+
+TEST_F(HarvantaCli, WaitPausesBetweenRequests) {
+  std::mutex mutex;
+  std::vector<std::chrono::steady_clock::time_point> times;
+  site.onRequest = [&](const std::string&) {
+    std::lock_guard lock(mutex);
+    times.push_back(std::chrono::steady_clock::now());
+  };
+  site.Add("/", "<img src=\"a.gif\"><img src=\"b.gif\"><a href=\"p.html\"></a>");
+  site.Add("/p.html", "page");
+  site.Add("/a.gif", "a");
+  site.Add("/b.gif", "b");
+  const ProgramRun run = RunHarvanta(
+      {"copy", url("/"), "--task", "w", "--connections", "1", "--wait", "0.25"}, dir.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  ASSERT_EQ(times.size(), 4u);
+  for (size_t i = 1; i < times.size(); ++i)
+    EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(240)) << i;
+}
+
 TEST_F(HarvantaCli, AStartThatCannotBeOpenedExitsWith4) {
   site.Add("/gone.html", "not here", 404);
   test::LoopbackServer closed;
@@ -238,6 +333,12 @@ TEST_F(HarvantaCli, BadArgumentsGiveUsageAndStatus2) {
       {"copy", url("/"), "--root", ""},
       {"copy", url("/"), url("/x")},
       {"copy", url("/"), "--depth", "3"},
+      {"copy", url("/"), "--connections", "0"},
+      {"copy", url("/"), "--connections", "17"},
+      {"copy", url("/"), "--connections", "four"},
+      {"copy", url("/"), "--wait", "-1"},
+      {"copy", url("/"), "--wait", "1e3"},
+      {"copy", url("/"), "--wait"},
   };
   for (const auto& args : cases) {
     const ProgramRun run = RunHarvanta(args, dir.path());

@@ -1,11 +1,23 @@
 #include "tests/support/loopback_server.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <stdexcept>
 
 namespace harvanta::test {
 
-LoopbackServer::LoopbackServer() = default;
+LoopbackServer::LoopbackServer() {
+  // Answers go out at once: without it, an answer written in two pieces waits for the client's
+  // delayed acknowledgement (about 40 ms on loopback) and every test request pays for it.
+  server_.set_socket_options([](socket_t socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  });
+}
 
 LoopbackServer::~LoopbackServer() {
   Stop();
