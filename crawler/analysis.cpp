@@ -1,11 +1,13 @@
 #include "crawler/analysis.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "crawler/crawl_texts.h"
 #include "crawler/fetch_page_links.h"
+#include "crawler/page_frame.h"
 #include "crawler/page_source.h"
 #include "crawler/site_address.h"
 #include "crawler/url_helpers.h"
@@ -36,47 +38,46 @@ void CountListed(CrawlCounters& counters, FileKind kind) {
   }
 }
 
-// One entered page whose links are being handled.
-struct PageFrame {
-  std::vector<std::string> links;
-  size_t next = 0;
-};
-
 // How many links the walk looks ahead at most when it chooses pages to fetch ahead.
 constexpr size_t kLookAhead = 256;
 
 // The next pages the walk will enter, in the order it will reach them: the links of the frames on
 // the stack from the top down, each frame from its next link on, that are new pages of the site.
-// At most `budget` links are looked at, so that a deep stack costs no more than a shallow one.
+// At most kLookAhead links are looked at, so that a deep stack costs no more than a shallow one.
 class AheadOfTheWalk {
  public:
-  AheadOfTheWalk(const AppState& state, const std::vector<PageFrame>& stack, size_t budget)
-      : state_(state), stack_(stack), frame_(stack.size()), budget_(budget) {}
+  AheadOfTheWalk(const AppState& state, const std::vector<PageFrame>& stack)
+      : state_(state), stack_(stack) {}
 
   const std::string* Next() {
-    while (budget_ > 0 && frame_ > 0) {
-      const PageFrame& frame = stack_[frame_ - 1];
-      if (link_ == 0) link_ = frame.next;
-      if (link_ >= frame.links.size()) {
-        --frame_;
-        link_ = 0;
-        continue;
-      }
-      --budget_;
-      const std::string& candidate = frame.links[link_++];
-      if (IsOnSite(candidate, state_.startHost) && ClassifyLink(candidate) == FileKind::Page &&
-          !IsVisitedPage(state_, candidate))
-        return &candidate;
-    }
-    return nullptr;
+    if (pending_.empty()) Fill();
+    if (pending_.empty()) return nullptr;
+    current_ = std::move(pending_.back());
+    pending_.pop_back();
+    return &current_;
   }
 
  private:
+  // Collects the candidates once, nearest last.
+  void Fill() {
+    if (filled_) return;
+    filled_ = true;
+    size_t budget = kLookAhead;
+    for (auto frame = stack_.rbegin(); frame != stack_.rend() && budget > 0; ++frame) {
+      budget = frame->VisitAhead(state_, budget, [this](const std::string& address) {
+        if (ClassifyLink(address) == FileKind::Page && !IsVisitedPage(state_, address))
+          pending_.push_back(address);
+        return true;
+      });
+    }
+    std::reverse(pending_.begin(), pending_.end());
+  }
+
   const AppState& state_;
   const std::vector<PageFrame>& stack_;
-  size_t frame_;
-  size_t link_ = 0;
-  size_t budget_;
+  std::vector<std::string> pending_;
+  std::string current_;
+  bool filled_ = false;
 };
 
 }  // namespace
@@ -90,11 +91,11 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
   std::vector<PageFrame> stack;
   auto enter = [&](const std::string& page) {
     state.visitedPages.Append(page);
-    AheadOfTheWalk ahead(state, stack, kLookAhead);
-    PageFrame frame;
+    AheadOfTheWalk ahead(state, stack);
+    std::vector<std::string> links;
     const PageOutcome result =
-        FetchPageLinks(context, source, page, frame.links, [&ahead] { return ahead.Next(); });
-    stack.push_back(std::move(frame));
+        FetchPageLinks(context, source, page, links, [&ahead] { return ahead.Next(); });
+    stack.emplace_back(state, links);
     return result;
   };
 
@@ -104,15 +105,18 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
   }
   while (!stack.empty()) {
     PageFrame& frame = stack.back();
-    if (frame.next == frame.links.size()) {
+    if (frame.AtEnd()) {
       stack.pop_back();
       continue;
     }
     // A stop unwinds every level at its next link.
     if (state.stopRequested) break;
-    const std::string link = std::move(frame.links[frame.next++]);
     context.frontEnd.ShowStatus(StatusLine(state.counters));
-    if (!IsOnSite(link, state.startHost)) continue;
+    if (frame.NextIsSkipped()) {
+      frame.Skip();
+      continue;
+    }
+    const std::string link = frame.Take(state);
     const FileKind kind = ClassifyLink(link);
     if (kind == FileKind::Page) {
       if (IsVisitedPage(state, link)) continue;
