@@ -5,6 +5,7 @@
 #include "crawler/crawl_texts.h"
 #include "http/page_fetcher.h"
 #include "platform/code_page.h"
+#include "textutil/record_field.h"
 
 namespace harvanta {
 
@@ -14,30 +15,6 @@ std::string EngineTextToUtf8(std::string_view text) {
 
 std::string AddressToUtf8(std::string_view address) {
   return IsValidUtf8(address) ? std::string(address) : GbkToUtf8(address);
-}
-
-std::string RecordField(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 CliFrontEnd::CliFrontEnd(AppState& state, const PageFetcher& fetcher,
@@ -70,18 +47,19 @@ void CliFrontEnd::SetRowState(int row, std::string_view state) {
     return;
   }
   ClearProgress();
-  std::fprintf(out_, "STATE\t%d\t%s\n", row, RecordField(EngineTextToUtf8(state)).c_str());
+  std::fprintf(out_, "STATE\t%d\t%s\n", row, EscapeRecordField(EngineTextToUtf8(state)).c_str());
   std::fflush(out_);
 }
 
 void CliFrontEnd::PrintRow(const HeldRow& row) {
   const CrawlTexts& texts = Texts();
   const std::string shown = row.downloading ? texts.stateDownloaded : row.state;
-  std::fprintf(out_, "ROW\t%s\t%s\t%s\n", RecordField(row.title).c_str(),
-               RecordField(row.address).c_str(), RecordField(EngineTextToUtf8(shown)).c_str());
+  std::fprintf(out_, "ROW\t%s\t%s\t%s\n", EscapeRecordField(row.title).c_str(),
+               EscapeRecordField(row.address).c_str(),
+               EscapeRecordField(EngineTextToUtf8(shown)).c_str());
   if (row.state != shown) {
     std::fprintf(out_, "STATE\t%d\t%s\n", row.row,
-                 RecordField(EngineTextToUtf8(row.state)).c_str());
+                 EscapeRecordField(EngineTextToUtf8(row.state)).c_str());
   }
 }
 
@@ -109,7 +87,7 @@ void CliFrontEnd::ShowDownloadProgress(const DownloadProgress& progress) {
 void CliFrontEnd::ShowMessage(std::string_view text) {
   PrintHeldRows(true);
   ClearProgress();
-  std::fprintf(out_, "MESSAGE\t%s\n", RecordField(EngineTextToUtf8(text)).c_str());
+  std::fprintf(out_, "MESSAGE\t%s\n", EscapeRecordField(EngineTextToUtf8(text)).c_str());
   std::fflush(out_);
 }
 
@@ -126,7 +104,7 @@ void CliFrontEnd::EndStage() {
   PrintHeldRows(true);
   download_.reset();
   ClearProgress();
-  std::fprintf(out_, "STATUS\t%s\n", RecordField(lastStatus_).c_str());
+  std::fprintf(out_, "STATUS\t%s\n", EscapeRecordField(lastStatus_).c_str());
   std::fflush(out_);
 }
 

@@ -67,8 +67,5 @@ class CliFrontEnd : public CrawlFrontEnd {
 std::string EngineTextToUtf8(std::string_view text);
 // An address for a UTF-8 terminal: kept when it already is UTF-8, else taken as GBK.
 std::string AddressToUtf8(std::string_view address);
-// A field of an output record: tab, line feed, carriage return and backslash written as "\t",
-// "\n", "\r" and "\\", so that every record stays one line with its fields where they belong.
-std::string RecordField(std::string_view text);
 
 }  // namespace harvanta

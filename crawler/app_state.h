@@ -29,6 +29,19 @@ struct CrawlCounters {
   int32_t others = 0;
 };
 
+enum class RunMode {
+  Fresh,     // everything fetched again and written over
+  Continue,  // files already in place are kept, a file cut half-way is fetched on from its end
+  Update,    // asked for only if changed since the copy; a copy is replaced only by a whole file
+};
+
+struct UpdateCounts {
+  int added = 0;
+  int changed = 0;
+  int unchanged = 0;
+  int failed = 0;
+};
+
 // The name of the folder, below the program's folder, that holds every task's copy.
 inline constexpr char kProjectFolderName[] = "工程项目";
 
@@ -47,11 +60,17 @@ struct AppState {
   // Where files are written: the project root at start-up, the task folder
   // (project root + task name + "/") once an analysis starts.
   std::string projectFolder;
+  // The task's kind as its row shows it (静态任务, 动态任务, 模板下载); empty counts as 静态任务.
+  std::string taskKind;
   std::string taskName;
   // "host[:port]" of the start address once an analysis has started: the site of the task.
   std::string startHost;
   std::string startUrl;
   TaskOptions options;
+  // How the next stage treats what the task folder holds from earlier runs.
+  RunMode mode = RunMode::Fresh;
+  // Of the pages and files the stages of an update met: new, changed, unchanged, failed.
+  UpdateCounts updateCounts;
   int stopRequested = 0;
   AddressList visitedPages;
   CrawlCounters counters;

@@ -1,6 +1,7 @@
 #include "http/file_body.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,8 +10,20 @@
 
 namespace harvanta {
 
-FileBody::FileBody(std::filesystem::path target)
-    : target_(std::move(target)), temp_(TemporarySibling(target_)) {}
+std::filesystem::path FileBody::PartialOf(const std::filesystem::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".partial");
+}
+
+FileBody::FileBody(std::filesystem::path target, Kind kind) : target_(std::move(target)) {
+  if (kind == Kind::Fresh) {
+    temp_ = TemporarySibling(target_);
+    return;
+  }
+  temp_ = PartialOf(target_);
+  struct stat info {};
+  if (lstat(temp_.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    kept_ = static_cast<std::uint64_t>(info.st_size);
+}
 
 FileBody::~FileBody() {
   if (!finished_) Discard();
@@ -19,7 +32,10 @@ FileBody::~FileBody() {
 bool FileBody::Open() {
   if (fd_ >= 0 || failed_) return fd_ >= 0;
   madeFolders_ = CreateMissingFolders(target_.parent_path());
-  fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  // A kept partial file is continued or started over; a fresh name must not exist yet.
+  const int flags = kept_ > 0 ? (append_ ? O_WRONLY | O_APPEND : O_WRONLY | O_TRUNC)
+                              : (O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  fd_ = open(temp_.c_str(), flags | O_CLOEXEC, 0644);
   if (fd_ < 0) failed_ = true;
   return fd_ >= 0;
 }

@@ -145,6 +145,14 @@ HttpExchange::HttpExchange(CookieStore& cookies, ExchangeRequest request, BodySi
 
 HttpExchange::~HttpExchange() = default;
 
+int HttpExchange::liveStatus() const {
+  return head_->status;
+}
+
+const ResponseInfo& HttpExchange::liveResponse() const {
+  return head_->info;
+}
+
 std::string HttpExchange::FinalAddress() const {
   return AddressOf(request_.target);
 }

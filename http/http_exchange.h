@@ -80,6 +80,9 @@ class HttpExchange : public PooledTransfer {
   // Live while the exchange runs: the bytes count grows as the body arrives.
   const FetchReport& report() const { return report_; }
   const ResponseInfo& response() const { return response_; }
+  // While the body of the final answer arrives: its status and header values.
+  int liveStatus() const;
+  const ResponseInfo& liveResponse() const;
   // Where the exchange ended up: "http://" or "https://", the host, the port unless it is the
   // scheme's default, the path.
   std::string FinalAddress() const;

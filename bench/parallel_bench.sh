@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Wall time of `harvanta copy` beside wget2 (5 threads), wget and curl with 8 parallel transfers
+# over the site's URL list, all in one hyperfine call per server, on the 2 000-page site of
+# shared/bench/gen_site.py:
+#   - served by nginx on loopback;
+#   - served by shared/bench/delay_server.py, every answer held back 10 ms like a network.
+# Then the peak memory of harvanta on the 2 000-page site and, with --scale, the time and peak
+# memory on sites of 10 000 and 100 000 pages.
+#
+#   bench/parallel_bench.sh [--scale] [runs]
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+shared=$(cd "$root/../shared/bench" && pwd)
+scale=false
+[[ "${1:-}" == "--scale" ]] && { scale=true; shift; }
+runs=${1:-5}
+
+missing=()
+for tool in nginx wget wget2 curl hyperfine; do command -v $tool >/dev/null || missing+=($tool); done
+[[ -x /usr/bin/time ]] || missing+=(time)
+if ((${#missing[@]})); then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+bash "$root/scripts/setup.sh" >/dev/null
+harvanta="$root/build/bin/harvanta"
+
+work=$(mktemp -d /tmp/harvanta-parallel-XXXXXX)
+chmod 755 "$work"
+nginx_port=$((20000 + RANDOM % 10000))
+delay_port=$((nginx_port + 1))
+delay_pid=""
+cleanup() {
+  BENCH_STATE_ROOT="$work" bash "$shared/serve.sh" stop "$nginx_port" >/dev/null 2>&1 || true
+  [[ -n "$delay_pid" ]] && kill "$delay_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+python3 "$shared/gen_site.py" "$work/site" --pages 2000 >/dev/null
+BENCH_STATE_ROOT="$work" bash "$shared/serve.sh" start "$work/site" "$nginx_port" >/dev/null 2>&1
+python3 "$shared/delay_server.py" "$work/site" "$delay_port" --delay-ms 10 &
+delay_pid=$!
+for _ in $(seq 50); do curl -fs -o /dev/null "http://127.0.0.1:$delay_port/index.html" && break; sleep 0.1; done
+
+# curl's list: every address of the site, each to its own file.
+curl_list() {  # origin
+  while read -r path; do
+    printf 'url = "%s%s"\noutput = "%s/curl%s"\n' "$1" "$path" "$work/out" "${path%%\?*}"
+  done <"$work/site.urls"
+}
+
+compare() {  # label port
+  local label=$1 origin="http://127.0.0.1:$2"
+  curl_list "$origin" >"$work/curl.cfg"
+  echo "== $label: $(wc -l <"$work/site.urls") addresses"
+  hyperfine --runs "$runs" --warmup 1 --style basic --export-markdown "$work/$label.md" \
+    --prepare "rm -rf $work/out; mkdir -p $work/out" \
+    -n "harvanta copy (4 connections)" \
+    "$harvanta copy $origin/ --task h --root $work/out/h" \
+    -n "wget2 --max-threads=5" \
+    "wget2 -q --robots=off --max-threads=5 -r -l inf -np -P $work/out/w2 $origin/" \
+    -n "wget -r" \
+    "wget -q -e robots=off -r -l inf -np -P $work/out/w $origin/" \
+    -n "curl --parallel-max 8" \
+    "curl -s --parallel --parallel-max 8 --create-dirs -K $work/curl.cfg" >/dev/null
+  cat "$work/$label.md"
+  # What each saved in the last run.
+  for name in h w2 w curl; do
+    printf '  files saved by %-4s %s\n' "$name" "$(find "$work/out/$name" -type f 2>/dev/null | wc -l)"
+  done
+}
+
+compare nginx "$nginx_port"
+compare "delay-10ms" "$delay_port"
+
+memory() {  # pages docroot
+  local origin=$2
+  rm -rf "$work/out"
+  /usr/bin/time -f "%e s, %M KiB" -o "$work/time.txt" \
+    "$harvanta" copy "$origin/" --task h --root "$work/out" >/dev/null
+  echo "harvanta copy, $1 pages: $(cat "$work/time.txt") (wall, peak resident)"
+}
+echo
+memory 2000 "http://127.0.0.1:$nginx_port"
+
+if $scale; then
+  for pages in 10000 100000; do
+    python3 "$shared/gen_site.py" "$work/site$pages" --pages "$pages" >/dev/null
+    port=$((nginx_port + 2))
+    BENCH_STATE_ROOT="$work" bash "$shared/serve.sh" start "$work/site$pages" "$port" >/dev/null 2>&1
+    memory "$pages" "http://127.0.0.1:$port"
+    BENCH_STATE_ROOT="$work" bash "$shared/serve.sh" stop "$port" >/dev/null 2>&1
+    rm -rf "$work/site$pages"
+  done
+fi

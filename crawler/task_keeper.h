@@ -1,0 +1,39 @@
+#pragma once
+// A task's record while a stage runs: read from the task folder when the stage starts (what an
+// earlier run knew), told what the stage does, and written at the stage's start and end and every
+// few seconds in between, so that a cut run leaves a record of what it had done.
+
+#include <chrono>
+#include <filesystem>
+#include <string_view>
+
+#include "crawler/crawl_context.h"
+#include "crawler/task_record.h"
+
+namespace harvanta {
+
+class TaskKeeper {
+ public:
+  // The record of the task in AppState::projectFolder (kind, name, start address and options
+  // taken from AppState); what an earlier run recorded there is kept.
+  explicit TaskKeeper(const AppState& state);
+
+  TaskRecord& record() { return record_; }
+  // What the task folder held before this stage began.
+  const TaskRecord& earlier() const { return earlier_; }
+
+  // Writes the record now. Nothing is written while the task folder does not exist (nothing of
+  // the task has been saved) unless `create` says so.
+  void Save(bool create = false);
+  // Writes the record when the last write is a few seconds old, or `soon` asks for it.
+  void SaveIfDue(bool soon = false);
+
+ private:
+  std::filesystem::path folder_;
+  bool usable_ = false;
+  TaskRecord earlier_;
+  TaskRecord record_;
+  std::chrono::steady_clock::time_point savedAt_{};
+};
+
+}  // namespace harvanta

@@ -1,0 +1,74 @@
+#pragma once
+// What a task keeps in its folder, so that it can be listed, continued and brought up to date
+// after the program has ended: its kind, name and start address, its options, how each stage
+// last ended, and every page and file with its state, size and the validators its server gave
+// (Last-Modified, ETag). Written whole through a temporary file, so a crash leaves the last
+// complete record.
+//
+// The file is text, one record a line, fields separated by tabs (escaped as in harvanta's
+// output); texts are stored as the program holds them (GBK):
+//   harvanta-task<TAB>1
+//   kind<TAB>静态任务            name, start, connections, wait, analysis, download likewise
+//   page<TAB>STATE<TAB>SIZE<TAB>LAST-MODIFIED<TAB>ETAG<TAB>ADDRESS
+//   file<TAB>STATE<TAB>SIZE<TAB>LAST-MODIFIED<TAB>ETAG<TAB>ADDRESS   in the order of the file list
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "crawler/task_options.h"
+
+namespace harvanta {
+
+// The name of the record in a task folder. No address of a site maps to it: the crawl never
+// writes a file of that name at the top of the task folder.
+inline constexpr char kTaskRecordName[] = ".harvanta-task";
+
+enum class StageState { NotRun, Running, Finished, Stopped, StartFailed };
+
+enum class EntryState { Listed, Done, Failed };
+
+struct EntryRecord {
+  EntryState state = EntryState::Listed;
+  std::uint64_t size = 0;
+  std::string lastModified;
+  std::string etag;
+  std::string address;
+};
+
+struct TaskRecord {
+  std::string kind;  // the task row's title: 静态任务, 动态任务, 模板下载
+  std::string name;
+  std::string startUrl;  // as typed
+  TaskOptions options;
+  StageState analysis = StageState::NotRun;
+  StageState download = StageState::NotRun;
+  std::vector<EntryRecord> pages;
+  std::vector<EntryRecord> files;
+
+  // The entry of an address (by AddressKey), or null.
+  const EntryRecord* FindPage(std::string_view address) const;
+  const EntryRecord* FindFile(std::string_view address) const;
+  // The entry of an address, added when missing.
+  EntryRecord& Page(std::string_view address);
+  EntryRecord& File(std::string_view address);
+
+ private:
+  std::unordered_map<std::string, size_t> pageIndex_;
+  std::unordered_map<std::string, size_t> fileIndex_;
+  friend std::optional<TaskRecord> ParseTaskRecord(std::string_view text);
+};
+
+std::string TaskRecordText(const TaskRecord& record);
+// Nothing when the text is not a task record.
+std::optional<TaskRecord> ParseTaskRecord(std::string_view text);
+
+// Reads and writes the record of a task folder (a folder path on disk).
+std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder);
+bool WriteTaskRecord(const std::filesystem::path& taskFolder, const TaskRecord& record);
+
+}  // namespace harvanta
