@@ -103,7 +103,7 @@ RobotsRules::Rule RobotsRules::MakeRule(bool allow, std::string_view pattern) {
   rule.allow = allow;
   // A value written without its leading "/" ("private/") means the path from the root.
   std::string text;
-  if (pattern.front() != '/' && pattern.front() != '*') text = "/";
+  if (!pattern.starts_with('/') && !pattern.starts_with('*')) text = "/";
   text += pattern;
   std::string_view rest = text;
   if (rest.ends_with('$')) {
