@@ -115,13 +115,13 @@ RobotsRules::Rule RobotsRules::MakeRule(bool allow, std::string_view pattern) {
     const size_t star = rest.find('*');
     std::string piece;
     AppendCanonical(rest.substr(0, star), inQuery, piece);
-    rule.specificity += piece.size();
+    rule.octets += piece.size();
     rule.pieces.push_back(std::move(piece));
     if (star == std::string_view::npos) break;
-    ++rule.specificity;
+    ++rule.octets;
     rest.remove_prefix(star + 1);
   }
-  if (rule.anchored) ++rule.specificity;
+  if (rule.anchored) ++rule.octets;
   return rule;
 }
 
@@ -224,9 +224,9 @@ bool RobotsRules::Allowed(std::string_view pathAndQuery) const {
   std::size_t longest = 0;
   for (const Rule& rule : rules_) {
     if (!Matches(rule, path)) continue;
-    if (!matched || rule.specificity > longest || (rule.specificity == longest && rule.allow)) {
+    if (!matched || rule.octets > longest || (rule.octets == longest && rule.allow)) {
       allowed = rule.allow;
-      longest = rule.specificity;
+      longest = rule.octets;
       matched = true;
     }
   }

@@ -41,8 +41,8 @@ class RobotsRules {
     bool allow = false;
     // The canonical text between the "*" wildcards of the rule, in order: "/a*b" is {"/a", "b"}.
     std::vector<std::string> pieces;
-    bool anchored = false;        // the rule ended in "$"
-    std::size_t specificity = 0;  // octets of the canonical rule, wildcards and "$" included
+    bool anchored = false;   // the rule ended in "$"
+    std::size_t octets = 0;  // octets of the canonical rule, wildcards and "$" included
   };
 
   static Rule MakeRule(bool allow, std::string_view pattern);
