@@ -123,7 +123,31 @@ bool CookieStore::Store(std::string_view host, std::string_view requestPath, std
   } else if (!domainAttribute.empty()) {
     cookie.hostOnly = IsIpAddress(lowHost);
   }
+  return Keep(std::move(cookie));
+}
 
+bool CookieStore::StoreCookie(const CookieEntry& entry) {
+  std::string_view domain = Trim(entry.domain);
+  const bool leadingDot = domain.starts_with('.');
+  if (leadingDot) domain.remove_prefix(1);
+  const std::string_view name = Trim(entry.name);
+  if (name.empty() || domain.empty() || !entry.path.starts_with('/')) return false;
+  if (name.size() + entry.value.size() > kMaxCookieBytes) return false;
+
+  Cookie cookie;
+  cookie.name = std::string(name);
+  cookie.value = entry.value;
+  cookie.domain = Lowered(domain);
+  cookie.path = entry.path;
+  cookie.secure = entry.secure;
+  cookie.expires = entry.expires;
+  // A bare top-level name or an address cannot have hosts below it that share its cookies.
+  cookie.hostOnly = !(entry.includeSubdomains || leadingDot) ||
+                    cookie.domain.find('.') == std::string::npos || IsIpAddress(cookie.domain);
+  return Keep(std::move(cookie));
+}
+
+bool CookieStore::Keep(Cookie cookie) {
   auto same = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) {
     return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
   });

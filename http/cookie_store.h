@@ -15,6 +15,18 @@
 
 namespace harvanta {
 
+// One cookie with every attribute spelled out, as a cookie file lists it.
+struct CookieEntry {
+  std::string domain;  // the host; with includeSubdomains, or written with a leading ".", also
+                       // the hosts below it
+  bool includeSubdomains = false;
+  std::string path = "/";
+  bool secure = false;
+  std::optional<std::int64_t> expires;  // seconds since 1970 UTC; none: lives for the run
+  std::string name;
+  std::string value;
+};
+
 class CookieStore {
  public:
   // What the store keeps at most, so that no site can make the Cookie header grow without bound
@@ -37,6 +49,13 @@ class CookieStore {
   bool StoreHeader(std::string_view host, std::string_view requestPath,
                    std::string_view headerValue);
 
+  // Stores a cookie whose attributes are all given, under the same limits as Store. False when it
+  // is refused: a blank name or domain, a path that does not begin with "/", or a name and value
+  // longer than kMaxCookieBytes. A cookie for the hosts below a domain that has no "." (a bare
+  // top-level name or "localhost") or is an IP address is kept for that host alone. An expired
+  // cookie deletes the stored one of the same name, domain and path, and counts as stored.
+  bool StoreCookie(const CookieEntry& entry);
+
   // The text of a Cookie header for a request to `host` and `path` ("a=1; b=2"; empty when no
   // cookie applies). `secure` says whether the request goes over https; cookies marked secure
   // are sent only then. Longer paths come first, then older cookies.
@@ -56,6 +75,10 @@ class CookieStore {
     std::optional<std::int64_t> expires;  // seconds since 1970 UTC; none: lives for the run
     std::uint64_t order = 0;              // when it was first stored
   };
+
+  // Puts `cookie` in place of the stored one of the same name, domain and path, or adds it; an
+  // expired one only deletes. Returns true.
+  bool Keep(Cookie cookie);
 
   // Drops expired cookies, then the oldest ones of `domain` and of the store past the limits.
   void KeepWithinLimits(const std::string& domain);

@@ -140,3 +140,43 @@ TEST(CookieStore, StaysWithinItsLimitsDroppingTheOldest) {
 
 }  // namespace
 }  // namespace harvanta
+
+namespace harvanta {
+namespace {
+
+TEST(CookieStore, StoreCookieTakesEveryAttributeAsGiven) {
+  CookieStore store;
+  auto entry = [](std::string domain, bool subdomains, std::string path, bool secure,
+                  std::optional<std::int64_t> expires, std::string name) {
+    return CookieEntry{std::move(domain), subdomains, std::move(path), secure, expires,
+                       std::move(name),   "v"};
+  };
+  const std::int64_t future = SecondsSinceEpoch(2100, 1, 1, 0, 0, 0);
+  EXPECT_TRUE(store.StoreCookie(entry("Site.Test", false, "/", false, std::nullopt, "host")));
+  EXPECT_TRUE(store.StoreCookie(entry("site.test", true, "/", false, future, "wide")));
+  EXPECT_TRUE(store.StoreCookie(entry(".site.test", false, "/a", true, std::nullopt, "dot")));
+  EXPECT_TRUE(store.StoreCookie(entry("localhost", true, "/", false, std::nullopt, "local")));
+  EXPECT_FALSE(store.StoreCookie(entry("site.test", false, "a", false, std::nullopt, "path")));
+  EXPECT_FALSE(store.StoreCookie(entry("", false, "/", false, std::nullopt, "nodomain")));
+  EXPECT_FALSE(store.StoreCookie(entry(".", true, "/", false, std::nullopt, "dotonly")));
+  EXPECT_FALSE(store.StoreCookie(entry("site.test", false, "/", false, std::nullopt, " ")));
+  EXPECT_FALSE(store.StoreCookie(
+      CookieEntry{"site.test", false, "/", false, std::nullopt, "big", std::string(4094, 'x')}));
+
+  EXPECT_EQ(store.CookieText("site.test", "/", false), "host=v; wide=v");
+  EXPECT_EQ(store.CookieText("site.test", "/a/b", true), "dot=v; host=v; wide=v");
+  EXPECT_EQ(store.CookieText("x.site.test", "/a", false), "wide=v");
+  EXPECT_EQ(store.CookieText("x.site.test", "/a", true), "dot=v; wide=v");
+  EXPECT_EQ(store.CookieText("localhost", "/", false), "local=v");
+  EXPECT_EQ(store.CookieText("x.localhost", "/", false), "");
+
+  // An expired entry deletes the cookie of the same name, domain and path.
+  EXPECT_TRUE(store.StoreCookie(entry("site.test", false, "/", false, 1, "host")));
+  EXPECT_EQ(store.CookieText("site.test", "/", false), "wide=v");
+  // A Set-Cookie of the same name, domain and path replaces a stored entry, keeping its place.
+  EXPECT_TRUE(store.StoreHeader("site.test", "/", "wide=new; domain=site.test"));
+  EXPECT_EQ(store.CookieText("x.site.test", "/", false), "wide=new");
+}
+
+}  // namespace
+}  // namespace harvanta
