@@ -65,7 +65,13 @@ compare() {  # label port
     -n "curl --parallel-max 8" \
     "curl -s --parallel --parallel-max 8 --create-dirs -K $work/curl.cfg" >/dev/null
   cat "$work/$label.md"
-  # What each saved in the last run.
+  # What each saves: one more run of each, kept.
+  rm -rf "$work/out"
+  mkdir -p "$work/out"
+  "$harvanta" copy "$origin/" --task h --root "$work/out/h" >/dev/null || true
+  wget2 -q --robots=off --max-threads=5 -r -l inf -np -P "$work/out/w2" "$origin/" || true
+  wget -q -e robots=off -r -l inf -np -P "$work/out/w" "$origin/" || true
+  curl -s --parallel --parallel-max 8 --create-dirs -K "$work/curl.cfg" || true
   for name in h w2 w curl; do
     printf '  files saved by %-4s %s\n' "$name" "$(find "$work/out/$name" -type f 2>/dev/null | wc -l)"
   done

@@ -11,6 +11,7 @@
 #include "crawler/page_source.h"
 #include "crawler/site_address.h"
 #include "crawler/url_helpers.h"
+#include "crawler/walk_ahead.h"
 
 namespace harvanta {
 namespace {
@@ -38,48 +39,6 @@ void CountListed(CrawlCounters& counters, FileKind kind) {
   }
 }
 
-// How many links the walk looks ahead at most when it chooses pages to fetch ahead.
-constexpr size_t kLookAhead = 256;
-
-// The next pages the walk will enter, in the order it will reach them: the links of the frames on
-// the stack from the top down, each frame from its next link on, that are new pages of the site.
-// At most kLookAhead links are looked at, so that a deep stack costs no more than a shallow one.
-class AheadOfTheWalk {
- public:
-  AheadOfTheWalk(const AppState& state, const std::vector<PageFrame>& stack)
-      : state_(state), stack_(stack) {}
-
-  const std::string* Next() {
-    if (pending_.empty()) Fill();
-    if (pending_.empty()) return nullptr;
-    current_ = std::move(pending_.back());
-    pending_.pop_back();
-    return &current_;
-  }
-
- private:
-  // Collects the candidates once, nearest last.
-  void Fill() {
-    if (filled_) return;
-    filled_ = true;
-    size_t budget = kLookAhead;
-    for (auto frame = stack_.rbegin(); frame != stack_.rend() && budget > 0; ++frame) {
-      budget = frame->VisitAhead(state_, budget, [this](const std::string& address) {
-        if (ClassifyLink(address) == FileKind::Page && !IsVisitedPage(state_, address))
-          pending_.push_back(address);
-        return true;
-      });
-    }
-    std::reverse(pending_.begin(), pending_.end());
-  }
-
-  const AppState& state_;
-  const std::vector<PageFrame>& stack_;
-  std::vector<std::string> pending_;
-  std::string current_;
-  bool filled_ = false;
-};
-
 }  // namespace
 
 CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
@@ -91,10 +50,10 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
   std::vector<PageFrame> stack;
   auto enter = [&](const std::string& page) {
     state.visitedPages.Append(page);
-    AheadOfTheWalk ahead(state, stack);
     std::vector<std::string> links;
-    const PageOutcome result =
-        FetchPageLinks(context, source, page, links, [&ahead] { return ahead.Next(); });
+    const PageOutcome result = FetchPageLinks(context, source, page, links, [&](size_t want) {
+      return PagesAhead(state, stack, source, want);
+    });
     stack.emplace_back(state, links);
     return result;
   };

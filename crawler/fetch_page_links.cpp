@@ -20,13 +20,13 @@ PageOutcome SavePageLinks(CrawlContext& context, std::string_view pageAddress,
                                    /*asPage=*/true)) {
     written = WriteFileCreatingFolders(*target, page.body);
   }
-  links = ExtractLinks(page.body, page.finalAddress);
+  links = page.links;
   return written ? PageOutcome::Saved : PageOutcome::NotWritten;
 }
 
 PageOutcome FetchPageLinks(CrawlContext& context, PageSource& source,
                            const std::string& pageAddress, std::vector<std::string>& links,
-                           const std::function<const std::string*()>& ahead) {
+                           const std::function<std::vector<std::string>(size_t)>& ahead) {
   const FetchedPage page = source.Take(pageAddress, ahead);
   return SavePageLinks(context, pageAddress, page, links);
 }

@@ -34,6 +34,6 @@ PageOutcome SavePageLinks(CrawlContext& context, std::string_view pageAddress,
 // saves it: SavePageLinks.
 PageOutcome FetchPageLinks(CrawlContext& context, PageSource& source,
                            const std::string& pageAddress, std::vector<std::string>& links,
-                           const std::function<const std::string*()>& ahead = {});
+                           const std::function<std::vector<std::string>(size_t)>& ahead = {});
 
 }  // namespace harvanta

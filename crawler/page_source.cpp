@@ -2,10 +2,20 @@
 
 #include <algorithm>
 
+#include "crawler/extract_links.h"
 #include "crawler/fetch_page_links.h"
 #include "crawler/site_address.h"
+#include "crawler/url_helpers.h"
 
 namespace harvanta {
+namespace {
+
+// Pages fetched ahead are held in memory until the walk takes them: at most so many, and so
+// many bytes of them.
+constexpr size_t kMostPagesAhead = 1024;
+constexpr size_t kMostBytesAhead = 16u << 20;
+
+}  // namespace
 
 struct PageSource::Entry {
   std::unique_ptr<HttpExchange> exchange;
@@ -22,10 +32,14 @@ PageSource::~PageSource() {
   if (running) context_.fetcher.Transfers().AbortAll();
 }
 
-size_t PageSource::room() const {
-  // Pages in flight and pages fetched but not yet taken, together: a few per slot.
-  const size_t most = 2 * static_cast<size_t>(context_.fetcher.Transfers().slotCount());
-  return entries_.size() < most ? most - entries_.size() : 0;
+bool PageSource::Held(std::string_view address) const {
+  return entries_.contains(std::string(AddressKey(address)));
+}
+
+const std::vector<std::string>* PageSource::LinksOfFetched(std::string_view address) const {
+  auto it = entries_.find(std::string(AddressKey(address)));
+  if (it == entries_.end() || !it->second->done) return nullptr;
+  return &it->second->page.links;
 }
 
 PageSource::Entry& PageSource::Start(const std::string& address) {
@@ -35,6 +49,7 @@ PageSource::Entry& PageSource::Start(const std::string& address) {
   options.bodyLimit = kPageBodyLimit;
   options.http2 = true;
   options.retryWhenBusy = true;
+  if (requestLines_) options.extraHeaders = requestLines_(address);
   started.exchange = context_.fetcher.NewGet(address, options, [&started](std::string_view piece) {
     std::string& body = started.page.body;
     // A body of known length is held in one block from the start, not grown by copies.
@@ -52,11 +67,23 @@ PageSource::Entry& PageSource::Start(const std::string& address) {
     while (!pool.HasFreeSlot() && pool.Step()) {
     }
     if (pool.HasFreeSlot()) {
-      pool.Start(*started.exchange, [&started](PooledTransfer&) {
-        started.page.report = started.exchange->report();
-        started.page.finalAddress = started.exchange->FinalAddress();
-        started.page.response = started.exchange->response();
+      pool.Start(*started.exchange, [this, &started](PooledTransfer&) {
+        FetchedPage& page = started.page;
+        page.report = started.exchange->report();
+        page.finalAddress = started.exchange->FinalAddress();
+        page.response = started.exchange->response();
+        if (page.report.Succeeded()) {
+          page.links = ExtractLinks(page.body, page.finalAddress);
+          // Every page of the site it links will be entered some time: worth fetching ahead.
+          for (const std::string& link : page.links) {
+            if (frontier_.size() < kMostPagesAhead && IsOnSite(link, context_.state.startHost) &&
+                ClassifyLink(link) == FileKind::Page && !IsVisitedPage(context_.state, link))
+              frontier_.push_back(link);
+          }
+        }
+        heldBytes_ += page.body.size();
         started.done = true;
+        ++arrivedSinceFill_;
       });
     } else {
       started.done = true;
@@ -65,22 +92,47 @@ PageSource::Entry& PageSource::Start(const std::string& address) {
   return *entries_.emplace(std::string(AddressKey(address)), std::move(entry)).first->second;
 }
 
+void PageSource::FillAhead(const Ahead& ahead) {
+  arrivedSinceFill_ = 0;
+  if (!fetchAhead_ || !ahead) return;
+  TransferPool& pool = context_.fetcher.Transfers();
+  // One slot is left for the page the walk will ask for next, unless it is the only one.
+  const int spare = pool.slotCount() - pool.busy() - (pool.slotCount() > 1 ? 1 : 0);
+  const size_t free = spare > 0 ? static_cast<size_t>(spare) : 0;
+  const size_t room = entries_.size() < kMostPagesAhead ? kMostPagesAhead - entries_.size() : 0;
+  size_t want = std::min(free, room);
+  if (want == 0 || heldBytes_ >= kMostBytesAhead) return;
+  // First the pages the walk is known to enter next, then any page a page fetched ahead links.
+  for (const std::string& address : ahead(want)) {
+    if (!Held(address)) Start(address);
+    --want;
+  }
+  while (want > 0 && !frontier_.empty()) {
+    const std::string address = std::move(frontier_.front());
+    frontier_.pop_front();
+    if (Held(address) || IsVisitedPage(context_.state, address)) continue;
+    Start(address);
+    --want;
+  }
+}
+
 FetchedPage PageSource::Take(const std::string& address, const Ahead& ahead) {
   const std::string key(AddressKey(address));
   auto it = entries_.find(key);
   Entry& entry = it != entries_.end() ? *it->second : Start(address);
   TransferPool& pool = context_.fetcher.Transfers();
-  if (fetchAhead_ && ahead) {
-    while (room() > 0 && pool.HasFreeSlot()) {
-      const std::string* next = ahead();
-      if (next == nullptr) break;
-      if (!entries_.contains(std::string(AddressKey(*next)))) Start(*next);
-    }
-  }
-  while (!entry.done && pool.Step()) {
+  FillAhead(ahead);
+  while (!entry.done) {
+    if (!pool.Step()) break;
+    // A page that arrived may show the walk's next pages: fetch them on the free slots.
+    if (arrivedSinceFill_ > 0 && pool.HasFreeSlot()) FillAhead(ahead);
   }
   FetchedPage page = std::move(entry.page);
-  if (!entry.done) page.report.aborted = true;  // the stop command ended it
+  if (entry.done) {
+    heldBytes_ -= std::min(heldBytes_, page.body.size());
+  } else {
+    page.report.aborted = true;  // the stop command ended it
+  }
   entries_.erase(key);
   return page;
 }

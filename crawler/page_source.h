@@ -5,10 +5,13 @@
 // saved when (and if) the walk enters it.
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "crawler/crawl_context.h"
 #include "http/http_exchange.h"
@@ -21,6 +24,7 @@ struct FetchedPage {
   std::string body;
   std::string finalAddress;  // where it was fetched from after redirects
   ResponseInfo response;
+  std::vector<std::string> links;  // of a page that arrived whole: its links (ExtractLinks)
 };
 
 class PageSource {
@@ -32,23 +36,36 @@ class PageSource {
   PageSource(const PageSource&) = delete;
   PageSource& operator=(const PageSource&) = delete;
 
-  // Yields the pages the walk will enter next, nearest first, one address at a time (nullptr at
-  // the end).
-  using Ahead = std::function<const std::string*()>;
+  // Gives up to `want` pages to fetch ahead, nearest first, none of them Held().
+  using Ahead = std::function<std::vector<std::string>(size_t want)>;
+
+  // Lines a request of `address` adds (If-None-Match, If-Modified-Since ...).
+  void SetRequestLines(std::function<std::string(const std::string& address)> lines) {
+    requestLines_ = std::move(lines);
+  }
 
   // The page at `address` (a normalised address): taken from what was fetched ahead, or fetched
-  // now. While it arrives, as many of the pages `ahead` offers are fetched as there is room
-  // for. Returns once the page has arrived, failed, or the stop command ended it.
+  // now. While it arrives, free slots fetch what `ahead` gives, asked again whenever a page has
+  // arrived. Returns once the page has arrived, failed, or the stop command ended it.
   FetchedPage Take(const std::string& address, const Ahead& ahead = {});
+
+  // True when the page is being fetched ahead or has been and waits to be taken.
+  bool Held(std::string_view address) const;
+  // The links of a page fetched ahead that waits to be taken; null when there is none (yet).
+  const std::vector<std::string>* LinksOfFetched(std::string_view address) const;
 
  private:
   struct Entry;
   Entry& Start(const std::string& address);
-  size_t room() const;
+  void FillAhead(const Ahead& ahead);
 
   CrawlContext& context_;
   const bool fetchAhead_;
+  std::function<std::string(const std::string&)> requestLines_;
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;  // by AddressKey
+  std::deque<std::string> frontier_;  // pages linked by pages fetched ahead, in arrival order
+  size_t heldBytes_ = 0;              // bodies of pages fetched ahead and not yet taken
+  size_t arrivedSinceFill_ = 0;
 };
 
 }  // namespace harvanta

@@ -147,6 +147,7 @@ void TransferPool::EndHop(Slot& slot, TransferOutcome outcome) {
     slot.startAt = Clock::now() + next.after;
     return;
   }
+  endedInStep_ = true;
   PooledTransfer* transfer = slot.transfer;
   Done done = std::move(slot.done);
   slot.transfer = nullptr;
@@ -183,6 +184,7 @@ bool TransferPool::Step() {
   launchDue();
   if (busy() == 0) return false;
 
+  endedInStep_ = false;
   int running = 0;
   curl_multi_perform(multi_, &running);
   int left = 0;
@@ -208,6 +210,8 @@ bool TransferPool::Step() {
   }
   launchDue();
   if (busy() == 0) return false;
+  // A slot that came free goes back to the caller at once, to be given its next transfer.
+  if (endedInStep_) return true;
 
   // Wait for the network, but not past the moment a waiting slot is due.
   auto wait = kWait;

@@ -102,7 +102,8 @@ class TransferPool {
   void Start(PooledTransfer& transfer, Done done);
 
   // One round: the event pump, the stop check, the network work that is ready, the transfers
-  // that ended, and a wait of at most 40 ms for more. False when no slot is busy.
+  // that ended, and (unless one ended) a wait of at most 40 ms for more. False when no slot is
+  // busy.
   bool Step();
   // Steps until no slot is busy.
   void RunUntilIdle();
@@ -126,6 +127,7 @@ class TransferPool {
   std::chrono::milliseconds pause_{0};
   EventPump pump_;
   std::function<bool()> stop_;
+  bool endedInStep_ = false;  // a transfer ended during the running Step
 };
 
 }  // namespace harvanta
