@@ -134,7 +134,9 @@ TEST_F(HarvantaCli, CopiesARealisticSiteAndTellsWhatFailed) {
   site.Add("/tab%09here.zip", "tab");
   const std::string origin = url("");  // typed without the trailing slash
 
-  const ProgramRun run = RunHarvanta({"copy", origin, "--task", "t"}, dir.path());
+  // One connection: the requests follow the walk.
+  const ProgramRun run =
+      RunHarvanta({"copy", origin, "--task", "t", "--connections", "1"}, dir.path());
   EXPECT_EQ(run.exitStatus, 1) << run.err;
   const std::string status = "已采集文件:4 图片:3 FLASH:0 压缩文件:1 执行文件:0 文件其它:0";
   EXPECT_EQ(run.lines(), (Lines{
