@@ -20,7 +20,13 @@ class RegexMatcher {
   bool Compile(std::string_view pattern, bool ignoreCase = true, bool multiLine = true);
 
   // Finds every non-overlapping match in `subject`, left to right, and keeps
-  // them. Returns their number; 0 without an expression.
+  // them. Returns their number; 0 without an expression. Time grows linearly
+  // with the subject for patterns that begin with a fixed letter, whatever
+  // the letter case. An attempt that reaches the engine's work limit finds
+  // nothing at its start position and the search goes on at the next one;
+  // after 8 such attempts the search ends with the matches found so far.
+  // Backtracking verbs that steer the search ((*COMMIT), (*SKIP)) act on one
+  // start position only.
   int Execute(std::string_view subject);
 
   // Number of matches of the last Execute; 0 after Compile.
