@@ -6,15 +6,22 @@
 #include <QProcess>
 
 #include "platform/memory_trim.h"
+#include "platform/update_record.h"
 
 namespace harvanta {
 
 ProgramHooks DesktopHooks(const QString& programFolder) {
   ProgramHooks hooks;
   hooks.endProgram = [](int exitCode) { QCoreApplication::exit(exitCode); };
-  hooks.startUpdater = [programFolder] {
+  hooks.startUpdater = [programFolder](const QString& offeredVersion) {
     // The updater's full path, never a shell: nothing of the outside reaches a command line.
-    QProcess::startDetached(programFolder + QStringLiteral("/Tolvane"), {}, programFolder);
+    QProcess updater;
+    updater.setProgram(programFolder + QStringLiteral("/Tolvane"));
+    updater.setWorkingDirectory(programFolder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromUtf8(kOfferedVersionVariable), offeredVersion);
+    updater.setProcessEnvironment(environment);
+    updater.startDetached();
   };
   hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   hooks.startTool = [programFolder](const QString& relativePath) {

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 
 #include "app/dialogs.h"
@@ -14,7 +15,9 @@
 #include "http/cookie_store.h"
 #include "http/page_fetcher.h"
 #include "http/service_request.h"
+#include "platform/installation.h"
 #include "platform/settings_file.h"
+#include "platform/update_record.h"
 #include "ui/style_sheet.h"
 
 namespace harvanta {
@@ -33,18 +36,25 @@ int RunApplication(int argc, char** argv) {
     ApplySkinToApplication(application);
 
     const QString programFolder = QCoreApplication::applicationDirPath();
+    const Installation installation =
+        DescribeInstallation(QFile::encodeName(programFolder).toStdString());
     AppState state;
     CookieStore cookies;
     PageFetcher fetcher(cookies);
     CookieJar jar;
-    const SettingsFile settings =
-        SettingsFile::Read(std::filesystem::path(programFolder.toStdString()) / kSettingsFileName);
+    const SettingsFile settings = SettingsFile::Read(installation.programFolder / kSettingsFileName,
+                                                     installation.userSettingsFile);
     ServiceVersionService service(jar, ReadServiceSettings(settings));
     MessageBoxDialogs dialogs;
 
+    UpdateCheckSettings updateSettings;
+    updateSettings.packageManaged = installation.packageManaged;
+    updateSettings.nothingToUpdateFor =
+        QString::fromStdString(settings.Value(kUpdateRecordSection, kNothingToUpdateForKey));
     MainWindow window(MainWindowParts{state, fetcher, service, dialogs, DesktopHooks(programFolder),
                                       programFolder, ProductLinks{}, WizardTimings{},
-                                      ReadKeywordSiteSettings(settings)});
+                                      ReadKeywordSiteSettings(settings), updateSettings,
+                                      QFile::decodeName(installation.dataFolder.c_str())});
     window.show();
     // Once the window is up and the event loop runs, so that the update
     // check can end the program from inside it.

@@ -16,6 +16,8 @@
 #include "http/cookie_store.h"
 #include "http/page_fetcher.h"
 #include "platform/code_page.h"
+#include "platform/installation.h"
+#include "platform/program_folder.h"
 
 namespace {
 
@@ -29,10 +31,17 @@ constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
 
 // The project root as a folder text ending in "/", absolute: --root DIR
-// itself, or the project folder in the current folder.
+// itself, or the project folder in the current folder; in the user's data
+// folder when the program's folder is not writable (a package installation).
 std::string ProjectRootFor(const std::string& option) {
   namespace fs = std::filesystem;
-  if (option.empty()) return harvanta::ProjectRootIn(fs::current_path());
+  if (option.empty()) {
+    const harvanta::Installation installation =
+        harvanta::DescribeInstallation(harvanta::ProgramFolder());
+    if (!installation.programFolderWritable)
+      return harvanta::ProjectRootIn(installation.dataFolder);
+    return harvanta::ProjectRootIn(fs::current_path());
+  }
   std::string text = fs::absolute(option).lexically_normal().string();
   if (text.empty() || text.back() != '/') text.push_back('/');
   return text;

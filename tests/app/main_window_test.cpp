@@ -105,6 +105,16 @@ class MainWindowTest : public test::WindowFixture {
   std::atomic<bool> watchedRequested{false};
 };
 
+// A program folder the user cannot write to (the package's) hands a folder of
+// the user's to the window: the projects go there.
+TEST_F(MainWindowTest, TheProjectFolderLiesInTheDataFolderItIsGiven) {
+  test::TempDir data;
+  dataFolder = QString::fromStdString((data / "Harvanta").string());
+  Create();
+  EXPECT_EQ(state.projectRoot, (data / "Harvanta" / "工程项目").string() + "/");
+  EXPECT_EQ(state.projectFolder, state.projectRoot);
+}
+
 TEST_F(MainWindowTest, FirstStartShowsTheInformationPageAndAnEmptyDownloadPage) {
   Create();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Harvanta"));
