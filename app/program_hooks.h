@@ -11,7 +11,7 @@
 namespace harvanta {
 
 struct ProgramHooks {
-  // Ends the program with the exit code once the running handler has returned.
+  // Ends the process at once with the exit code.
   std::function<void(int exitCode)> endProgram;
   // Starts the updater Tolvane from the program's folder, without arguments
   // and without waiting. A failure to start is not reported. The updater is

@@ -353,6 +353,12 @@ TEST_F(MainWindowTest, TheMainMenu) {
   ASSERT_EQ(abouts.size(), 1);
   EXPECT_TRUE(abouts[0]->isVisible());
   EXPECT_FALSE(abouts[0]->isModal());
+  // It names the platform it runs on.
+  QStringList lines;
+  for (QLabel* label : abouts[0]->findChildren<QLabel*>()) lines << label->text();
+  EXPECT_TRUE(lines.contains(QStringLiteral("支持平台：Linux"))) << lines.join('|').toStdString();
+  EXPECT_FALSE(lines.join('|').contains(QStringLiteral("WINDOWS")))
+      << lines.join('|').toStdString();
   abouts[0]->close();
 
   // "退出" ends the program without the question.
