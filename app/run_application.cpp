@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+#include <string_view>
 
 #include "app/dialogs.h"
+#include "app/keyword_tool_window.h"
 #include "app/main_window.h"
 #include "app/program_hooks.h"
 #include "app/service_version_service.h"
@@ -21,6 +23,29 @@
 #include "ui/style_sheet.h"
 
 namespace harvanta {
+
+namespace {
+
+// The main window over the process-wide objects, until the program ends.
+int RunMainWindow(AppState& state, PageFetcher& fetcher, VersionService& service, Dialogs& dialogs,
+                  const QString& programFolder, const Installation& installation,
+                  const SettingsFile& settings) {
+  UpdateCheckSettings updateSettings;
+  updateSettings.packageManaged = installation.packageManaged;
+  updateSettings.nothingToUpdateFor =
+      QString::fromStdString(settings.Value(kUpdateRecordSection, kNothingToUpdateForKey));
+  MainWindow window(MainWindowParts{state, fetcher, service, dialogs, DesktopHooks(programFolder),
+                                    programFolder, ProductLinks{}, WizardTimings{},
+                                    ReadKeywordSiteSettings(settings), updateSettings,
+                                    QFile::decodeName(installation.dataFolder.c_str())});
+  window.show();
+  // Once the window is up and the event loop runs, so that the update
+  // check can end the program from inside it.
+  QTimer::singleShot(0, &window, [&window] { window.OnMainWindowCreated(); });
+  return QApplication::exec();
+}
+
+}  // namespace
 
 int RunApplication(int argc, char** argv) {
   // libcurl is set up once, before any thread can use it.
@@ -47,19 +72,14 @@ int RunApplication(int argc, char** argv) {
     ServiceVersionService service(jar, ReadServiceSettings(settings));
     MessageBoxDialogs dialogs;
 
-    UpdateCheckSettings updateSettings;
-    updateSettings.packageManaged = installation.packageManaged;
-    updateSettings.nothingToUpdateFor =
-        QString::fromStdString(settings.Value(kUpdateRecordSection, kNothingToUpdateForKey));
-    MainWindow window(MainWindowParts{state, fetcher, service, dialogs, DesktopHooks(programFolder),
-                                      programFolder, ProductLinks{}, WizardTimings{},
-                                      ReadKeywordSiteSettings(settings), updateSettings,
-                                      QFile::decodeName(installation.dataFolder.c_str())});
-    window.show();
-    // Once the window is up and the event loop runs, so that the update
-    // check can end the program from inside it.
-    QTimer::singleShot(0, &window, [&window] { window.OnMainWindowCreated(); });
-    exitCode = application.exec();
+    if (argc == 2 && std::string_view(argv[1]) == kKeywordToolArgument) {
+      KeywordToolWindow tool(ReadKeywordSiteSettings(settings).searchAddress);
+      tool.exec();
+      exitCode = 0;
+    } else {
+      exitCode =
+          RunMainWindow(state, fetcher, service, dialogs, programFolder, installation, settings);
+    }
   }
   curl_global_cleanup();
   return exitCode;
