@@ -92,7 +92,7 @@ RegexMatcher::~RegexMatcher() = default;
 
 bool RegexMatcher::Compile(std::string_view pattern, bool ignoreCase, bool multiLine) {
   expression_.reset();
-  matches_.clear();
+  groups_.clear();
   subject_.clear();
   matchCount_ = 0;
 
@@ -124,13 +124,14 @@ bool RegexMatcher::Compile(std::string_view pattern, bool ignoreCase, bool multi
 }
 
 int RegexMatcher::Execute(std::string_view subject) {
-  matches_.clear();
+  groups_.clear();
   matchCount_ = 0;
   subject_.assign(subject);
   if (!expression_) return 0;
 
   pcre2_match_data* data = pcre2_match_data_create_from_pattern(expression_->code, nullptr);
   if (data == nullptr) return 0;
+  groupsPerMatch_ = pcre2_get_ovector_count(data);
   const auto* text = reinterpret_cast<const unsigned char*>(subject_.data());
   const PCRE2_SIZE length = subject_.size();
   // The search walks the start positions itself and makes one anchored
@@ -155,36 +156,32 @@ int RegexMatcher::Execute(std::string_view subject) {
       continue;
     }
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
-    const uint32_t pairs = pcre2_get_ovector_count(data);
-    Match match;
-    match.groups.reserve(pairs);
-    for (uint32_t i = 0; i < pairs; ++i) {
+    for (size_t i = 0; i < groupsPerMatch_; ++i) {
       PCRE2_SIZE start = ovector[2 * i], end = ovector[2 * i + 1];
-      if (i >= static_cast<uint32_t>(rc) || start == PCRE2_UNSET || end < start) {
-        match.groups.emplace_back(std::string::npos, std::string::npos);
+      if (i >= static_cast<size_t>(rc) || start == PCRE2_UNSET || end < start) {
+        groups_.emplace_back(std::string::npos, std::string::npos);
       } else {
-        match.groups.emplace_back(start, end);
+        groups_.emplace_back(start, end);
       }
     }
     const PCRE2_SIZE end = ovector[1];
-    matches_.push_back(std::move(match));
+    ++matchCount_;
     // After an empty match the search moves on by one character.
     // A match whose end lies before its start (\K in a look-ahead) still moves on.
     PCRE2_SIZE next = end > ovector[0] ? end : end + 1;
     from = at = next > at ? next : at + 1;
-    if (matches_.size() >= static_cast<size_t>(std::numeric_limits<int>::max())) break;
+    if (matchCount_ == std::numeric_limits<int>::max()) break;
   }
   pcre2_match_data_free(data);
-  matchCount_ = static_cast<int>(matches_.size());
   return matchCount_;
 }
 
 std::string RegexMatcher::SubMatch(int match, int group) const {
-  if (match < 1 || match > static_cast<int>(matches_.size())) return {};
-  const Match& m = matches_[static_cast<size_t>(match - 1)];
+  if (match < 1 || match > matchCount_) return {};
   // Group 0 is the whole match; capture groups count from 1.
-  if (group < 1 || group >= static_cast<int>(m.groups.size())) return {};
-  auto [from, to] = m.groups[static_cast<size_t>(group)];
+  if (group < 1 || group >= static_cast<int>(groupsPerMatch_)) return {};
+  auto [from, to] =
+      groups_[static_cast<size_t>(match - 1) * groupsPerMatch_ + static_cast<size_t>(group)];
   if (from == std::string::npos) return {};
   return subject_.substr(from, to - from);
 }

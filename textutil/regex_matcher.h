@@ -38,14 +38,14 @@ class RegexMatcher {
 
  private:
   struct Code;
-  struct Match {
-    // Start and end byte offsets of each capture group; npos for an unset group.
-    std::vector<std::pair<size_t, size_t>> groups;
-  };
 
   std::unique_ptr<Code> expression_;
   std::string subject_;
-  std::vector<Match> matches_;
+  // Start and end byte offsets of every group of every match, match after
+  // match, groupsPerMatch_ pairs each (group 0, the whole match, first);
+  // npos for a group that took no part.
+  std::vector<std::pair<size_t, size_t>> groups_;
+  size_t groupsPerMatch_ = 0;
   int matchCount_ = 0;
 };
 

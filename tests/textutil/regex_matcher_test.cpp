@@ -11,6 +11,14 @@ namespace {
 
 constexpr char kCookiePattern[] = "Set-Cookie: ?(.*?)=(.*?);";
 
+// A bound that a linear Execute keeps easily and a quadratic one (tens of
+// seconds for 200 000 matches) misses by far.
+#ifdef HARVANTA_SANITIZED_BUILD
+constexpr auto kLinearBound = std::chrono::seconds(3);
+#else
+constexpr auto kLinearBound = std::chrono::seconds(1);
+#endif
+
 TEST(RegexMatcher, PicksCookiesOutOfAHeaderBlock) {
   RegexMatcher matcher;
   ASSERT_TRUE(matcher.Compile(kCookiePattern));
@@ -136,7 +144,7 @@ TEST(RegexMatcher, IgnoringCaseIsLinearInTheNumberOfMatches) {
   ASSERT_TRUE(matcher.Compile(kCookiePattern));
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(matcher.Execute(header), lines);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kLinearBound);
   EXPECT_EQ(matcher.SubMatch(lines, 1), "name199999");
   EXPECT_EQ(matcher.SubMatch(lines, 2), "value199999");
 }
