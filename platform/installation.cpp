@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An XDG base folder: the variable when it holds an absolute path (the
-// specification says to ignore a relative one), else HOME + `fallback`.
+// An XDG base folder: the variable when it holds an absolute path (XDG
+// base folders ignore a relative one), else HOME + `fallback`.
 fs::path XdgFolder(const EnvironmentReader& environment, const char* variable,
                    const char* fallback) {
   if (auto value = environment(variable); value && !value->empty() && (*value)[0] == '/') {
