@@ -20,9 +20,9 @@ fs::path XdgFolder(const EnvironmentReader& environment, const char* variable,
   if (auto value = environment(variable); value && !value->empty() && (*value)[0] == '/') {
     return fs::path(*value);
   }
-  std::string home = environment("HOME").value_or("");
-  if (home.empty()) home = "/";
-  return fs::path(home) / fallback;
+  const std::optional<std::string> home = environment("HOME");
+  const fs::path base = home && !home->empty() ? fs::path(*home) : fs::path("/");
+  return base / fallback;
 }
 
 }  // namespace

@@ -420,7 +420,9 @@ TEST_P(ErrorPanelTest, ShowsTheReason) {
     }
   }
   EXPECT_EQ(test::ReadFile(install / "up.dat"), installedBefore);
-  if (!k.replacesEarlierRows) EXPECT_EQ(Snapshot(), snapshotBefore);
+  if (!k.replacesEarlierRows) {
+    EXPECT_EQ(Snapshot(), snapshotBefore);
+  }
 
   Click(c().cancelButton);
   EXPECT_EQ(endCodes, std::vector<int>{0});
