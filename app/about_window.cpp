@@ -39,9 +39,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   auto* factsLayout = new QVBoxLayout(facts);
   factsLayout->setContentsMargins(16, 12, 16, 12);
   factsLayout->setSpacing(6);
-  for (const QString& line :
-       {QStringLiteral("语言：简体中文"), QStringLiteral("支持平台：WINDOWS-XP、7、2003、VISTA"),
-        QStringLiteral("内核版本：V") + QString::fromUtf8(texts::kVersion)}) {
+  for (const QString& line : {QStringLiteral("语言：简体中文"), QStringLiteral("支持平台：Linux"),
+                              QStringLiteral("内核版本：V") + QString::fromUtf8(texts::kVersion)}) {
     factsLayout->addWidget(new QLabel(line, facts));
   }
   layout->addWidget(facts);

@@ -45,6 +45,7 @@ MainWindow::MainWindow(MainWindowParts parts)
       dialogs_(parts.dialogs),
       hooks_(std::move(parts.hooks)),
       programFolder_(std::move(parts.programFolder)),
+      dataFolder_(parts.dataFolder.isEmpty() ? programFolder_ : std::move(parts.dataFolder)),
       links_(std::move(parts.links)),
       wizardTimings_(parts.wizardTimings),
       keywordSite_(std::move(parts.keywordSite)) {
@@ -61,12 +62,12 @@ MainWindow::MainWindow(MainWindowParts parts)
   connect(captionBar_, &CaptionBar::helpRequested, this, [this] { OpenHelpPage(links_.help); });
 
   UpdateCheck::Actions actions;
-  actions.startUpdater = [this] {
-    if (hooks_.startUpdater) hooks_.startUpdater();
+  actions.startUpdater = [this](const QString& offeredVersion) {
+    if (hooks_.startUpdater) hooks_.startUpdater(offeredVersion);
   };
   actions.endProgram = [this] { EndProgram(); };
   updateCheck_ = std::make_unique<UpdateCheck>(*infoPage_, parts.versionService, dialogs_, this,
-                                               std::move(actions));
+                                               std::move(actions), parts.updateSettings);
   connect(infoPage_, &InfoPage::refreshAnnouncementRequested, this,
           [this] { updateCheck_->RefreshAnnouncement(); });
   connect(upgradeLink_, &QPushButton::clicked, this, [this] { updateCheck_->ManualCheck(); });
@@ -199,7 +200,7 @@ void MainWindow::OnMainWindowCreated() {
   trimTimer_ = StartTrimTimer(this, hooks_.trimMemory);
   FlushWhenDeactivated(this, hooks_.trimMemory);
   // A folder path, as the file system spells it (UTF-8), which the engine keeps unchanged.
-  state_.projectRoot = ProjectRootIn(QFile::encodeName(programFolder_).toStdString());
+  state_.projectRoot = ProjectRootIn(QFile::encodeName(dataFolder_).toStdString());
   state_.projectFolder = state_.projectRoot;
   updateCheck_->RunStartupSteps();
 }

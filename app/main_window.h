@@ -13,6 +13,7 @@
 #include "app/new_task_wizard.h"
 #include "app/product_links.h"
 #include "app/program_hooks.h"
+#include "app/update_check.h"
 #include "crawler/app_state.h"
 #include "crawler/crawl_front_end.h"
 #include "crawler/stage_result.h"
@@ -51,6 +52,10 @@ struct MainWindowParts {
   WizardTimings wizardTimings;
   // The keyword site the keyword tool asks.
   KeywordSiteSettings keywordSite;
+  // What the update check knows of the installation.
+  UpdateCheckSettings updateSettings = {};
+  // The folder that receives the project folder "工程项目"; empty: the program's folder.
+  QString dataFolder = {};
 };
 
 class MainWindow : public QWidget, public CrawlFrontEnd {
@@ -138,6 +143,7 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   Dialogs& dialogs_;
   ProgramHooks hooks_;
   QString programFolder_;
+  QString dataFolder_;
   ProductLinks links_;
   WizardTimings wizardTimings_;
   KeywordSiteSettings keywordSite_;

@@ -4,17 +4,33 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/memory_trim.h"
+#include "platform/update_record.h"
 
 namespace harvanta {
 
 ProgramHooks DesktopHooks(const QString& programFolder) {
   ProgramHooks hooks;
-  hooks.endProgram = [](int exitCode) { QCoreApplication::exit(exitCode); };
-  hooks.startUpdater = [programFolder] {
+  hooks.endProgram = [](int exitCode) {
+    // At once: the windows are hidden already, every file is written whole
+    // (temporary file, then rename) or not at all, and the system closes the
+    // connections. Unwinding a running stage and tearing down every object
+    // first would keep a closed program in the process list for a while.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+  };
+  hooks.startUpdater = [programFolder](const QString& offeredVersion) {
     // The updater's full path, never a shell: nothing of the outside reaches a command line.
-    QProcess::startDetached(programFolder + QStringLiteral("/Tolvane"), {}, programFolder);
+    QProcess updater;
+    updater.setProgram(programFolder + QStringLiteral("/Tolvane"));
+    updater.setWorkingDirectory(programFolder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromUtf8(kOfferedVersionVariable), offeredVersion);
+    updater.setProcessEnvironment(environment);
+    updater.startDetached();
   };
   hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   hooks.startTool = [programFolder](const QString& relativePath) {

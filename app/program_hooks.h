@@ -11,11 +11,13 @@
 namespace harvanta {
 
 struct ProgramHooks {
-  // Ends the program with the exit code once the running handler has returned.
+  // Ends the process at once with the exit code.
   std::function<void(int exitCode)> endProgram;
   // Starts the updater Tolvane from the program's folder, without arguments
-  // and without waiting. A failure to start is not reported.
-  std::function<void()> startUpdater;
+  // and without waiting. A failure to start is not reported. The updater is
+  // told the service version it was started for (in its environment), so
+  // that it can note when it found nothing to replace for that version.
+  std::function<void(const QString& offeredVersion)> startUpdater;
   // The desktop's open operation for a web address or a folder.
   std::function<void(const QUrl&)> openUrl;
   // Starts the program at the program's folder + `relativePath` ("/tool/Quillbrook"), without

@@ -7,6 +7,10 @@ namespace harvanta {
 ServiceVersionService::ServiceVersionService(CookieJar& jar, ServiceSettings settings)
     : request_(jar), settings_(std::move(settings)) {}
 
+bool ServiceVersionService::Configured() const {
+  return !settings_.key.empty();
+}
+
 QString ServiceVersionService::QueryAnnouncement() {
   return FromEngineText(harvanta::QueryAnnouncement(request_, settings_));
 }

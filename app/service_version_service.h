@@ -13,6 +13,8 @@ class ServiceVersionService : public VersionService {
  public:
   ServiceVersionService(CookieJar& jar, ServiceSettings settings);
 
+  // A service is configured when the settings carry its key.
+  bool Configured() const override;
   QString QueryAnnouncement() override;
   QString QueryVersion() override;
 

@@ -32,6 +32,10 @@ inline constexpr char kUpToDate[] = "已是最新版本";
 inline constexpr char kUpdateQuestion[] = "你的软件不是最新版本，是否现在更新？";
 inline constexpr char kKeepUpToDate[] = "请保持软件为最新版本才可以正常使用！";
 inline constexpr char kNoUpdateNeeded[] = "已经是最新版本，无须更新！";
+inline constexpr char kNotChecked[] = "未检查更新";
+inline constexpr char kCannotCheck[] = "无法检查更新";
+inline constexpr char kNoServiceConfigured[] = "未配置升级服务，无法检查更新！";
+inline constexpr char kPackageManaged[] = "此版本由系统软件包管理，请用系统的软件更新升级。";
 
 // Toolbox page: the tools in list order, a line on each for its tooltip, and
 // the notices of the tools that are not part of this release.

@@ -17,6 +17,7 @@
 #include "http/cookie_store.h"
 #include "http/page_fetcher.h"
 #include "platform/code_page.h"
+#include "platform/installation.h"
 #include "platform/program_folder.h"
 #include "platform/settings_file.h"
 
@@ -34,10 +35,17 @@ constexpr int kExitStartFailed = 4;
 constexpr int kExitInterrupted = 130;
 
 // The project root as a folder text ending in "/", absolute: --root DIR
-// itself, or the project folder in the current folder.
+// itself, or the project folder in the current folder; in the user's data
+// folder when the program's folder is not writable (a package installation).
 std::string ProjectRootFor(const std::string& option) {
   namespace fs = std::filesystem;
-  if (option.empty()) return harvanta::ProjectRootIn(fs::current_path());
+  if (option.empty()) {
+    const harvanta::Installation installation =
+        harvanta::DescribeInstallation(harvanta::ProgramFolder());
+    if (!installation.programFolderWritable)
+      return harvanta::ProjectRootIn(installation.dataFolder);
+    return harvanta::ProjectRootIn(fs::current_path());
+  }
   std::string text = fs::absolute(option).lexically_normal().string();
   if (text.empty() || text.back() != '/') text.push_back('/');
   return text;
@@ -74,8 +82,10 @@ int main(int argc, char** argv) {
   }
   // An address that cannot be opened at all still runs the analysis, which says so and writes
   // nothing: the task name does not matter then.
-  state.options =
-      WithTransferSettings(TaskOptions(), SettingsFile::Read(ProgramFolder() / kSettingsFileName));
+  const Installation installation = DescribeInstallation(ProgramFolder());
+  state.options = WithTransferSettings(
+      TaskOptions(), SettingsFile::Read(installation.programFolder / kSettingsFileName,
+                                        installation.userSettingsFile));
   if (options->connections) state.options.connections = *options->connections;
   if (options->wait) state.options.wait = *options->wait;
   state.projectRoot = ProjectRootFor(options->projectRoot);

@@ -41,6 +41,18 @@ bool IsBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string::npos;
 }
 
+// The status code of a status line ("HTTP/1.1 200 OK"); 0 when it has none.
+int StatusOf(std::string_view line) {
+  const size_t space = line.find(' ');
+  if (space == std::string_view::npos || line.size() < space + 4) return 0;
+  int code = 0;
+  for (size_t i = space + 1; i < space + 4; ++i) {
+    if (line[i] < '0' || line[i] > '9') return 0;
+    code = code * 10 + (line[i] - '0');
+  }
+  return code;
+}
+
 struct HeaderListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -51,6 +63,7 @@ std::string ScriptedRequest::Send(std::string_view address, std::string_view bod
                                   std::string_view method) {
   const std::string host = HostPart(address);
   const std::string verb = method.empty() ? std::string("POST") : std::string(method);
+  lastStatus_ = 0;
   if (IsUnderInvalidDomain(host)) return {};
 
   // The cookie header: every name of the jar in the order first stored, with this host's value.
@@ -79,6 +92,7 @@ std::string ScriptedRequest::Send(std::string_view address, std::string_view bod
   // Header lines of the latest response (its status line left out), as one text.
   std::string headerText;
   std::string reply;
+  int status = 0;
   OneTransfer transfer(
       [&](CURL* easy) {
         const std::string url(address);
@@ -103,6 +117,7 @@ std::string ScriptedRequest::Send(std::string_view address, std::string_view bod
         if (line.substr(0, 5) == "HTTP/") {
           headerText.clear();
           reply.clear();
+          status = StatusOf(line);
         } else if (line != "\r\n" && line != "\n") {
           headerText.append(line);
         }
@@ -119,6 +134,7 @@ std::string ScriptedRequest::Send(std::string_view address, std::string_view bod
   pool.Start(transfer, {});
   pool.RunUntilIdle();
   if (transfer.outcome().code != CURLE_OK) return {};
+  lastStatus_ = status;
 
   RegexMatcher matcher;
   matcher.Compile("Set-Cookie: ?(.*?)=(.*?);");

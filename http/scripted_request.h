@@ -24,8 +24,12 @@ class ScriptedRequest {
   // Sends Content-Type, Referer, Accept-Charset, Accept-appen and User-Agent in that order, and
   // the jar's cookies of the host. Cookies the reply sets are stored in the jar for the host.
   // Returns the reply body whatever its status; empty when no complete reply came (no
-  // connection, a time-out, an address under the reserved ".invalid" domain).
+  // connection, a time-out, an address under the reserved ".invalid" domain). lastStatus()
+  // then tells the reply's HTTP status.
   std::string Send(std::string_view address, std::string_view body, std::string_view method);
+
+  // The HTTP status of the last exchange's final reply; 0 when no complete reply came.
+  int lastStatus() const { return lastStatus_; }
 
   // Send(address, "", "GET"), the reply taken as text.
   std::string GetText(std::string_view address);
@@ -45,6 +49,7 @@ class ScriptedRequest {
   CookieJar* jar_;
   EventPump pump_;
   TransferLimits limits_;
+  int lastStatus_ = 0;
 };
 
 }  // namespace harvanta

@@ -37,6 +37,7 @@ std::string ServiceRequest(ScriptedRequest& request, const ServiceSettings& sett
   const std::string argument = "parameter=" + PercentEscape(Base64Encode(Rc4(settings.key, query)));
   std::string reply = settings.method == "GET" ? request.GetText(settings.address + "?" + argument)
                                                : request.PostText(settings.address, argument);
+  if (request.lastStatus() < 200 || request.lastStatus() > 299) return {};
   // Blanks and line ends around the answer are no part of it.
   const char* blanks = " \t\r\n";
   size_t first = reply.find_first_not_of(blanks);
@@ -45,8 +46,22 @@ std::string ServiceRequest(ScriptedRequest& request, const ServiceSettings& sett
   return Rc4(settings.key, Base64Decode(reply, request.eventPump()));
 }
 
+bool IsVersionText(std::string_view text) {
+  if (text.empty() || text.size() > 32) return false;
+  bool digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != '.') {
+      return false;
+    }
+  }
+  return digit;
+}
+
 std::string QueryVersion(ScriptedRequest& request, const ServiceSettings& settings) {
-  return ServiceRequest(request, settings, "&api=v.in");
+  std::string answer = ServiceRequest(request, settings, "&api=v.in");
+  return IsVersionText(answer) ? answer : std::string();
 }
 
 std::string QueryAnnouncement(ScriptedRequest& request, const ServiceSettings& settings) {

@@ -30,11 +30,15 @@ ServiceSettings ReadServiceSettings(const SettingsFile& settings);
 std::string BuildServiceQuery(std::string_view operation, int softwareCode, std::time_t now);
 
 // Sends the enciphered query for `operation` to the service and returns its deciphered answer;
-// empty when no answer came, or when there is no key.
+// empty when no answer came, when the reply's status is not a success (2xx: an error page or
+// a captive portal is no answer, and would decipher to garbage), or when there is no key.
 std::string ServiceRequest(ScriptedRequest& request, const ServiceSettings& settings,
                            std::string_view operation);
 
-// The newest version text ("&api=v.in").
+// True for a version text: 1 to 32 characters, digits and dots only, at least one digit.
+bool IsVersionText(std::string_view text);
+
+// The newest version text ("&api=v.in"); empty when the answer is not a version text.
 std::string QueryVersion(ScriptedRequest& request, const ServiceSettings& settings);
 // The announcement text ("&api=gg.in").
 std::string QueryAnnouncement(ScriptedRequest& request, const ServiceSettings& settings);

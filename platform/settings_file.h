@@ -1,6 +1,7 @@
 #pragma once
 // Settings read from an INI file beside the programs, with the semantics of the
-// private-profile functions (see private_profile.h). The programs only read it.
+// private-profile functions (see private_profile.h), and optionally a user's
+// file whose settings override the shipped ones key by key.
 //
 //   ; a comment
 //   [service]
@@ -27,18 +28,28 @@ class SettingsFile {
   static SettingsFile Read(const std::filesystem::path& file) {
     return SettingsFile(PrivateProfile::Load(file));
   }
-  static SettingsFile Parse(std::string_view text) {
-    return SettingsFile(PrivateProfile::FromBytes(text));
+  // Reads `shipped`, then `user` (when given), whose keys win.
+  static SettingsFile Read(const std::filesystem::path& shipped,
+                           const std::filesystem::path& user) {
+    SettingsFile settings(PrivateProfile::Load(shipped));
+    if (!user.empty()) settings.user_ = PrivateProfile::Load(user);
+    return settings;
+  }
+  static SettingsFile Parse(std::string_view text, std::string_view userText = {}) {
+    SettingsFile settings(PrivateProfile::FromBytes(text));
+    settings.user_ = PrivateProfile::FromBytes(userText);
+    return settings;
   }
 
-  // True when the file sets `key` in `section`, even to an empty value.
+  // True when a file sets `key` in `section`, even to an empty value.
   bool Has(std::string_view section, std::string_view key) const {
-    return profile_.HasKey(section, key);
+    return user_.HasKey(section, key) || profile_.HasKey(section, key);
   }
 
-  // The value the file sets, or `fallback` when it sets none.
+  // The value the user's file sets, else the shipped file's, else `fallback`.
   std::string Value(std::string_view section, std::string_view key,
                     std::string_view fallback = {}) const {
+    if (user_.HasKey(section, key)) return user_.GetString(section, key);
     return profile_.GetString(section, key, fallback);
   }
 
@@ -46,6 +57,7 @@ class SettingsFile {
   explicit SettingsFile(PrivateProfile profile) : profile_(std::move(profile)) {}
 
   PrivateProfile profile_;
+  PrivateProfile user_;
 };
 
 }  // namespace harvanta

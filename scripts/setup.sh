@@ -16,6 +16,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev zlib1g-dev libminizip-dev libpcre2-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libsodium-dev
   fonts-wqy-microhei clang libclang-rt-14-dev
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

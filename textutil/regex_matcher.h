@@ -20,7 +20,13 @@ class RegexMatcher {
   bool Compile(std::string_view pattern, bool ignoreCase = true, bool multiLine = true);
 
   // Finds every non-overlapping match in `subject`, left to right, and keeps
-  // them. Returns their number; 0 without an expression.
+  // them. Returns their number; 0 without an expression. Time grows linearly
+  // with the subject for patterns that begin with a fixed letter, whatever
+  // the letter case. An attempt that reaches the engine's work limit finds
+  // nothing at its start position and the search goes on at the next one;
+  // after 8 such attempts the search ends with the matches found so far.
+  // Backtracking verbs that steer the search ((*COMMIT), (*SKIP)) act on one
+  // start position only.
   int Execute(std::string_view subject);
 
   // Number of matches of the last Execute; 0 after Compile.
@@ -32,14 +38,14 @@ class RegexMatcher {
 
  private:
   struct Code;
-  struct Match {
-    // Start and end byte offsets of each capture group; npos for an unset group.
-    std::vector<std::pair<size_t, size_t>> groups;
-  };
 
   std::unique_ptr<Code> expression_;
   std::string subject_;
-  std::vector<Match> matches_;
+  // Start and end byte offsets of every group of every match, match after
+  // match, groupsPerMatch_ pairs each (group 0, the whole match, first);
+  // npos for a group that took no part.
+  std::vector<std::pair<size_t, size_t>> groups_;
+  size_t groupsPerMatch_ = 0;
   int matchCount_ = 0;
 };
 

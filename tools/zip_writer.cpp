@@ -15,6 +15,8 @@ namespace harvanta {
 namespace {
 
 constexpr unsigned long kMadeByUnix = (3u << 8) | 20u;
+constexpr unsigned long kMadeByMsDos = 20u;
+constexpr unsigned long kMsDosArchiveAttribute = 0x20;
 constexpr unsigned long kUtf8NameFlag = 1u << 11;
 
 }  // namespace
@@ -44,6 +46,7 @@ bool ZipWriter::Add(std::string_view name, std::string_view bytes, const ZipEntr
   info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
   unsigned long type = options.symbolicLink ? S_IFLNK : S_IFREG;
   info.external_fa = (type | (options.unixMode & 07777)) << 16;
+  if (options.msDosHost) info.external_fa = kMsDosArchiveAttribute;
 
   const std::string entryName(name);
   auto* zip = static_cast<zipFile>(zip_);
@@ -51,7 +54,8 @@ bool ZipWriter::Add(std::string_view name, std::string_view bytes, const ZipEntr
   int level = options.deflate ? Z_DEFAULT_COMPRESSION : 0;
   ok_ = zipOpenNewFileInZip4_64(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                 method, level, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                nullptr, 0, kMadeByUnix, kUtf8NameFlag, 1) == ZIP_OK;
+                                nullptr, 0, options.msDosHost ? kMadeByMsDos : kMadeByUnix,
+                                kUtf8NameFlag, 1) == ZIP_OK;
   // Written in pieces: one call takes at most an unsigned int of bytes.
   while (ok_ && !bytes.empty()) {
     unsigned piece = static_cast<unsigned>(std::min<size_t>(bytes.size(), 1u << 20));

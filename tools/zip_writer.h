@@ -14,6 +14,8 @@ struct ZipEntryOptions {
   unsigned unixMode = 0644;   // permission bits kept in the entry
   bool symbolicLink = false;  // a link entry; its data is the link's target
   std::time_t modified = 0;   // 0: now
+  // Made on MS-DOS (as by Windows zip tools): no Unix mode, only the archive attribute.
+  bool msDosHost = false;
 };
 
 class ZipWriter {

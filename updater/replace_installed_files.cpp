@@ -43,18 +43,35 @@ bool WriteAll(int fd, const char* p, size_t n) {
   return true;
 }
 
+// The permission bits a replacement gets: a file it replaces keeps its own
+// (archives made on Windows carry none, and the installation's are the ones
+// that work); a new file takes the unpacked file's, which are the archive's
+// or 0644. The two programs can always be run by whoever can read them.
+mode_t TargetMode(const fs::path& target, mode_t unpackedMode, bool isProgram) {
+  struct stat old {};
+  mode_t mode = unpackedMode;
+  if (lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    mode = old.st_mode & 0777;
+  } else if (isProgram) {
+    mode = 0755;
+  }
+  if (isProgram) mode |= (mode & 0444) >> 2;
+  return mode;
+}
+
 // Copies `source` to a temporary sibling of `target`, hashing exactly the
 // bytes copied, and renames it over the target only when the digest matches.
 CopyResult CopyChecked(const fs::path& source, const fs::path& target,
-                       std::string_view expectedDigest) {
+                       std::string_view expectedDigest, bool isProgram) {
   int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (in < 0 || fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (in >= 0) close(in);
     return CopyResult::kFailed;
   }
+  const mode_t mode = TargetMode(target, st.st_mode & 0777, isProgram);
   const fs::path temp = TemporarySibling(target);
-  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (out < 0) {
     close(in);
     return CopyResult::kFailed;
@@ -74,7 +91,7 @@ CopyResult CopyChecked(const fs::path& source, const fs::path& target,
   // Same modification time as the unpacked file, as a copy keeps it.
   const timespec times[2] = {st.st_atim, st.st_mtim};
   if (ok && futimens(out, times) != 0) ok = false;
-  if (ok && fchmod(out, st.st_mode & 0777) != 0) ok = false;
+  if (ok && fchmod(out, mode) != 0) ok = false;
   if (ok && fsync(out) != 0) ok = false;
   if (close(out) != 0) ok = false;
   CopyResult result = CopyResult::kCopied;
@@ -101,7 +118,9 @@ ReplaceResult ReplaceInstalledFiles(const fs::path& folder, const UpdateManifest
         !ResolvesWithin(folder, target->parent_path())) {
       return {false, ReplaceFailed(file.name)};
     }
-    switch (CopyChecked(workingFolder / *diskName, *target, server.FileHash(file.name))) {
+    const bool isProgram = *target == folder / "Brastell" || *target == folder / "Tolvane";
+    switch (
+        CopyChecked(workingFolder / *diskName, *target, server.FileHash(file.name), isProgram)) {
       case CopyResult::kCopied:
         break;
       case CopyResult::kFailed:

@@ -19,7 +19,9 @@ struct ReplaceResult {
 // either could reach outside the installation folder), checks the SHA-256 of
 // the unpacked file "update/<name>" against "文件校验", and puts it in place
 // of the target: copied under a temporary name in the target's folder, then
-// renamed over the target. The target's folder must exist. The first failure
+// renamed over the target, keeping the replaced file's permission bits (a new
+// file takes the archive's, or 0644; the programs Brastell and Tolvane are
+// always executable). The target's folder must exist. The first failure
 // stops the loop; files of earlier rows stay replaced.
 //
 // When every file was replaced, `server` (the verified server copy) becomes

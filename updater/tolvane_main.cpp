@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <cstdlib>
 
 #include "platform/program_folder.h"
+#include "platform/update_record.h"
 #include "updater/tolvane_window.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,12 @@ int main(int argc, char** argv) {
   harvanta::UpdaterObjects objects;
   objects.installationFolder = harvanta::ProgramFolder();
   objects.settings = harvanta::LoadUpdaterSettings(objects.installationFolder);
+  // The version the main program started this run for; not handed on to the
+  // main program when it is started again.
+  if (const char* offered = std::getenv(harvanta::kOfferedVersionVariable)) {
+    objects.offeredVersion = offered;
+    unsetenv(harvanta::kOfferedVersionVariable);
+  }
 
   harvanta::TolvaneStartWindow start(objects, harvanta::RealTolvaneHooks());
   return app.exec();

@@ -51,6 +51,7 @@ inline constexpr std::string_view kClickNextToUpdate = "点击下一步进行更
 
 // File phase.
 inline constexpr std::string_view kDone = "完成";
+inline constexpr std::string_view kFailed = "失败";
 inline constexpr std::string_view kReplacing = "正在替换更新文件，请稍等......";
 inline constexpr std::string_view kUpdated = "软件已经更新到最新版本。";
 

@@ -12,11 +12,15 @@
 #include <QStringList>
 
 #include "platform/code_page.h"
+#include "platform/private_profile.h"
 #include "platform/process.h"
+#include "platform/settings_file.h"
+#include "platform/update_record.h"
 #include "updater/network_test.h"
 #include "updater/picture_button.h"
 #include "updater/tolvane_pictures.h"
 #include "updater/tolvane_texts.h"
+#include "updater/updater_texts.h"
 
 namespace harvanta {
 
@@ -324,6 +328,9 @@ void UpdateScreen::ListPhase() {
     case UpdateSession::ListOutcome::kServerListUnverified:
       ShowError(ForDisplay(UpdateSession::ServerListUnverifiedReason()));
       break;
+    case UpdateSession::ListOutcome::kNoPublicKey:
+      ShowError(ForDisplay(UpdateSession::NoPublicKeyReason()));
+      break;
   }
 }
 
@@ -338,6 +345,12 @@ void UpdateScreen::ShowUpToDate() {
   c_.guideLabel->move(116, 217);
   c_.guideLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   c_.cancelButton->SetPictures(pictures_->ok);
+  // The main program ended itself for this version; with nothing to replace
+  // for it, it must not do so again at its next start.
+  if (!objects_.offeredVersion.empty()) {
+    WritePrivateProfileString(kUpdateRecordSection, kNothingToUpdateForKey, objects_.offeredVersion,
+                              objects_.installationFolder / kSettingsFileName);
+  }
 }
 
 void UpdateScreen::ShowChangedFiles() {
@@ -383,21 +396,27 @@ void UpdateScreen::FilePhase() {
   o.fileBar.SetScheme(kBarScheme);
   o.fileBar.SetPosition(0);
 
-  // "完成" rows go in at the top, above this empty last row, so that the
-  // n-th file done marks the n-th row.
+  // Each file's "完成" or "失败" goes in at its own row, above this empty
+  // last row.
   c_.statusColumn->addItem(QString());
   doneSize_ = 0;
+  QString firstFailure;
   const std::vector<ChangedFile>& files = session_.comparison().files;
   for (size_t i = 0; i < files.size(); ++i) {
     c_.nameColumn->setCurrentRow(static_cast<int>(i));
     c_.sizeColumn->setCurrentRow(static_cast<int>(i));
-    session_.FetchFile(files[i]);
+    fetchingFile_ = GbkToUtf8(files[i].name);
+    const bool fetched = session_.FetchFile(files[i]);
+    fetchingFile_.clear();
     if (ending_) {
       phaseRunning_ = false;
       return;
     }
+    if (!fetched && firstFailure.isEmpty()) {
+      firstFailure = QString::fromStdString(UpdateSession::FileFetchFailedReason(files[i].name));
+    }
     doneSize_ += files[i].size;
-    c_.statusColumn->insertItem(0, ForDisplay(t::kDone));
+    c_.statusColumn->insertItem(static_cast<int>(i), ForDisplay(fetched ? t::kDone : t::kFailed));
     // Sizes that add up to nothing would divide by zero: count files then.
     const std::int64_t percent = totalSize_ > 0 ? doneSize_ * 100 / totalSize_
                                                 : static_cast<std::int64_t>(i + 1) * 100 /
@@ -406,6 +425,15 @@ void UpdateScreen::FilePhase() {
   }
 
   c_.statusColumn->setCurrentRow(c_.statusColumn->count() - 2);
+  // A file that did not arrive whole would fail its replacement part-way
+  // through the list: replace nothing, say which file, and keep the working
+  // folder so that the next run resumes the transfers.
+  if (!firstFailure.isEmpty()) {
+    phaseRunning_ = false;
+    c_.fileBarCanvas->hide();
+    ShowError(firstFailure);
+    return;
+  }
   c_.overallBarCanvas->hide();
   c_.fileBarCanvas->hide();
   c_.listPanel->hide();
@@ -454,6 +482,13 @@ void UpdateScreen::OnTransferProgress(int percent) {
 void UpdateScreen::OnTransferCompletion(const std::string& statusText) {
   if (statusText != t::kNotFoundStatus) return;
   c_.nextButton->setEnabled(false);
+  // In the file phase the missing archive is one file's, not the list's.
+  if (!fetchingFile_.empty()) {
+    ShowError(QString::fromStdString(std::string(updater_texts::kFileFetchFailedBefore) +
+                                     fetchingFile_ +
+                                     std::string(updater_texts::kFileFetchFailedAfter)));
+    return;
+  }
   ShowError(ListFailureReason());
 }
 

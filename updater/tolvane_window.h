@@ -49,6 +49,10 @@ TolvaneHooks RealTolvaneHooks();
 struct UpdaterObjects {
   std::filesystem::path installationFolder;  // the updater's own folder
   UpdaterSettings settings;
+  // The service version the main program started the updater for (empty
+  // when started otherwise); noted in the main program's settings when the
+  // list shows nothing to replace.
+  std::string offeredVersion;
   ResumableDownloader downloader;  // the single transfer object
   CrystalProgressBar overallBar;   // overall progress
   CrystalProgressBar fileBar;      // progress of the current transfer
@@ -143,6 +147,8 @@ class UpdateScreen : public QDialog {
   struct Pictures;
   std::unique_ptr<Pictures> pictures_;
   int state_ = kNetworkTested;
+  // The name (UTF-8) of the file whose archive is being fetched; empty outside the file phase.
+  std::string fetchingFile_;
   std::int64_t doneSize_ = 0;
   std::int64_t totalSize_ = 0;
   bool phaseRunning_ = false;

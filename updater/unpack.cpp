@@ -39,9 +39,13 @@ bool IsSymbolicLink(const unz_file_info64& info) {
   return S_ISLNK(mode);
 }
 
+// The entry's own permission bits when its archive keeps Unix modes (group
+// and others never get write access); 0644 for an archive made on MS-DOS,
+// which keeps none.
 mode_t FileMode(const unz_file_info64& info) {
-  if ((info.version >> 8) != kHostMsDos && ((info.external_fa >> 16) & 0111) != 0) return 0755;
-  return 0644;
+  const mode_t mode = static_cast<mode_t>(info.external_fa >> 16) & 0777;
+  if ((info.version >> 8) == kHostMsDos || mode == 0) return 0644;
+  return mode & 0755;
 }
 
 void SetModificationTime(const fs::path& file, const tm_unz& date) {

@@ -15,7 +15,8 @@ namespace harvanta {
 // encrypted one. The other entries are still extracted, and the result is -1.
 // A file is written under a temporary name and renamed over any existing one,
 // so a target is never half-written; its modification time is the entry's,
-// and it is executable when the entry says so. The first entry that cannot be
+// and its permission bits are the entry's (without write access for group and
+// others), or 0644 when the archive keeps no Unix modes. The first entry that cannot be
 // written (or whose data does not match its checksum) ends the extraction.
 int Unpack(const std::filesystem::path& archive, const std::filesystem::path& destination);
 

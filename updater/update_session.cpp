@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "updater/end_program.h"
 #include "updater/manifest_operations.h"
@@ -61,6 +62,15 @@ std::string_view UpdateSession::ServerListUnverifiedReason() {
   return t::kServerListUnverified;
 }
 
+std::string_view UpdateSession::NoPublicKeyReason() {
+  return t::kNoPublicKey;
+}
+
+std::string UpdateSession::FileFetchFailedReason(std::string_view gbkName) {
+  return std::string(t::kFileFetchFailedBefore) + GbkToUtf8(gbkName) +
+         std::string(t::kFileFetchFailedAfter);
+}
+
 void UpdateSession::Fetch(const std::string& url, const fs::path& localFile) {
   downloader_.Init(progress_, completion_);  // does nothing after the first time
   downloader_.SetEventPump(pump_);
@@ -79,6 +89,8 @@ void UpdateSession::DeleteWorkingFolder() {
 UpdateSession::ListOutcome UpdateSession::FetchList() {
   verifiedServer_.reset();
   comparison_ = {};
+  const auto key = ParseReleasePublicKey(settings_.publicKey);
+  if (!key) return ListOutcome::kNoPublicKey;
   DeleteWorkingFolder();
   MakeSureDirectoryPathExists(ArchiveFolder());
 
@@ -89,8 +101,7 @@ UpdateSession::ListOutcome UpdateSession::FetchList() {
   auto bytes = ReadWholeFile(WorkingFolder() / std::string(t::kInstalledManifest));
   if (!bytes) return ListOutcome::kServerListMissing;
   auto signature = ReadWholeFile(WorkingFolder() / std::string(t::kSignatureFile));
-  auto key = ParseReleasePublicKey(settings_.publicKey);
-  if (!signature || !key || !VerifyReleaseSignature(*bytes, *signature, *key)) {
+  if (!signature || !VerifyReleaseSignature(*bytes, *signature, *key)) {
     return ListOutcome::kServerListUnverified;
   }
   // From here on only these verified bytes are read: whatever an archive

@@ -31,7 +31,8 @@ class UpdateSession {
     kUpToDate,              // equal versions; the working folder is deleted again
     kChangesFound,          // comparison() lists the changed files
     kServerListMissing,     // no server manifest arrived (see the completion callback)
-    kServerListUnverified,  // its signature is missing or wrong, or no key is configured
+    kServerListUnverified,  // its signature is missing or wrong
+    kNoPublicKey,           // the settings carry no usable public key: nothing was fetched
   };
 
   // `downloader` is the run's single transfer object; the two callbacks are
@@ -45,7 +46,9 @@ class UpdateSession {
   // size (tests use a short one). 0: the block size's own.
   void SetBlockTimeLimit(int milliseconds) { blockTimeLimit_ = milliseconds; }
 
-  // List phase: deletes and re-creates "update/" and "update/temp/", fetches
+  // List phase: without a usable public key in the settings nothing can be
+  // verified, so nothing is fetched (kNoPublicKey). Otherwise deletes and
+  // re-creates "update/" and "update/temp/", fetches
   // "up.dat.zip", unpacks it, verifies "up.dat" against "up.dat.sig" with the
   // configured public key, produces "up.dat" of the installation when it is
   // missing, and compares. Nothing is listed unless the outcome is
@@ -71,6 +74,10 @@ class UpdateSession {
   void DeleteWorkingFolder();
 
   static std::string_view ServerListUnverifiedReason();
+  static std::string_view NoPublicKeyReason();
+  // The reason shown for a file whose archive could not be fetched or unpacked
+  // (`gbkName` as the manifest names it), as UTF-8.
+  static std::string FileFetchFailedReason(std::string_view gbkName);
 
   const std::filesystem::path& installationFolder() const { return folder_; }
   std::filesystem::path WorkingFolder() const;

@@ -19,6 +19,9 @@ inline constexpr std::string_view kDownloadComplete = "下载完毕";
 
 // Reason texts of the error panel.
 inline constexpr std::string_view kServerListUnverified = "    升级列表文件校验失败，请稍后再试！";
+inline constexpr std::string_view kNoPublicKey = "    升级设置缺少签名公钥，无法校验升级列表！";
+inline constexpr std::string_view kFileFetchFailedBefore = "    获取文件 '";
+inline constexpr std::string_view kFileFetchFailedAfter = "' 失败，请稍后再试！";
 inline constexpr std::string_view kReplaceFailedBefore = "    替换文件 '";
 inline constexpr std::string_view kReplaceFailedAfter = "' 时出错，可能文件正在使用中，请检查！";
 inline constexpr std::string_view kFileUnverifiedBefore = "    文件 '";

@@ -105,6 +105,16 @@ class MainWindowTest : public test::WindowFixture {
   std::atomic<bool> watchedRequested{false};
 };
 
+// A program folder the user cannot write to (the package's) hands a folder of
+// the user's to the window: the projects go there.
+TEST_F(MainWindowTest, TheProjectFolderLiesInTheDataFolderItIsGiven) {
+  test::TempDir data;
+  dataFolder = QString::fromStdString((data / "Harvanta").string());
+  Create();
+  EXPECT_EQ(state.projectRoot, (data / "Harvanta" / "工程项目").string() + "/");
+  EXPECT_EQ(state.projectFolder, state.projectRoot);
+}
+
 TEST_F(MainWindowTest, FirstStartShowsTheInformationPageAndAnEmptyDownloadPage) {
   Create();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Harvanta"));
@@ -382,6 +392,12 @@ TEST_F(MainWindowTest, TheMainMenu) {
   ASSERT_EQ(abouts.size(), 1);
   EXPECT_TRUE(abouts[0]->isVisible());
   EXPECT_FALSE(abouts[0]->isModal());
+  // It names the platform it runs on.
+  QStringList lines;
+  for (QLabel* label : abouts[0]->findChildren<QLabel*>()) lines << label->text();
+  EXPECT_TRUE(lines.contains(QStringLiteral("支持平台：Linux"))) << lines.join('|').toStdString();
+  EXPECT_FALSE(lines.join('|').contains(QStringLiteral("WINDOWS")))
+      << lines.join('|').toStdString();
   abouts[0]->close();
 
   // "退出" ends the program without the question.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/dialogs.h"
@@ -55,6 +56,28 @@ TEST(MessageBoxDialogsTest, QuestionsAnswerYesNoAndClosingIsNo) {
     EXPECT_EQ(yes, answer == Answer::Yes);
     EXPECT_EQ(title, QStringLiteral("询问"));
   }
+}
+
+// Enter presses the box's default button: "确定", or "是" for a question.
+TEST(MessageBoxDialogsTest, EnterPressesTheDefaultButton) {
+  MessageBoxDialogs dialogs;
+  auto pressEnter = [](QWidget* modal) {
+    QWidget* focus = modal->focusWidget() ? modal->focusWidget() : modal;
+    QTest::keyClick(focus, Qt::Key_Return);
+  };
+  int shown = 0;
+  test::WhenModalShown([&](QWidget* modal) {
+    ++shown;
+    pressEnter(modal);
+  });
+  EXPECT_TRUE(dialogs.AskYesNo(nullptr, QStringLiteral("询问"), QStringLiteral("关闭？")));
+  test::WhenModalShown([&](QWidget* modal) {
+    ++shown;
+    pressEnter(modal);
+  });
+  dialogs.ShowInformation(nullptr, QStringLiteral("下载任务已经完成！"));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

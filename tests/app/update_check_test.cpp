@@ -72,6 +72,7 @@ class FakeWebService {
         }
       }
       res.set_content(answer.empty() ? "" : Base64Encode(Rc4(kKey, answer)) + "\r\n", "text/plain");
+      res.status = status_;
     });
     server_.Start();
   }
@@ -80,6 +81,11 @@ class FakeWebService {
   void Answer(const std::string& operation, const std::string& text) {
     std::lock_guard lock(mutex_);
     answers_[operation] = text;
+  }
+  // The HTTP status of every reply (the body stays the enciphered answer).
+  void Status(int status) {
+    std::lock_guard lock(mutex_);
+    status_ = status;
   }
   size_t QueryCount() {
     std::lock_guard lock(mutex_);
@@ -98,6 +104,7 @@ class FakeWebService {
   std::mutex mutex_;
   std::map<std::string, std::string> answers_;
   std::vector<std::string> queries_;
+  int status_ = 200;
 };
 
 class UpdateCheckTest : public test::WindowFixture {
@@ -143,6 +150,8 @@ TEST_F(UpdateCheckTest, ADifferentVersionAsksAndEndsTheProgramEitherWay) {
     EXPECT_EQ(TextColorOf(Status()), QColor(255, 0, 0));
     EXPECT_EQ(dialogs.questions, Texts{"询问|你的软件不是最新版本，是否现在更新？"});
     EXPECT_EQ(hooks.updaterStarts, yes ? 1 : 0);
+    // The updater is told the version it was started for.
+    EXPECT_EQ(hooks.offeredVersions, yes ? Texts{"40.17.1300"} : Texts{});
     EXPECT_EQ(dialogs.messages, yes ? Texts{} : Texts{"请保持软件为最新版本才可以正常使用！"});
     EXPECT_EQ(hooks.endCodes, std::vector<int>{0});
     EXPECT_FALSE(window->isVisible());
@@ -150,19 +159,41 @@ TEST_F(UpdateCheckTest, ADifferentVersionAsksAndEndsTheProgramEitherWay) {
   }
 }
 
-TEST_F(UpdateCheckTest, NoAnswerMeansNoUpdate) {
-  UseWebService(fake.Settings());  // the service answers nothing at all
-  Create();
-  EXPECT_TRUE(window->infoPage()->newestVersionLabel()->text().isEmpty());
-  EXPECT_TRUE(window->infoPage()->announcementLabel()->text().isEmpty());
-  EXPECT_EQ(Status()->text(), QStringLiteral("已是最新版本"));
-  EXPECT_TRUE(hooks.endCodes.empty());
-  window->upgradeLink()->click();
-  EXPECT_EQ(dialogs.messages, Texts{"已经是最新版本，无须更新！"});
-  EXPECT_TRUE(hooks.endCodes.empty());
+// A configured service that gives no usable answer: nothing is claimed, the
+// program goes on, and the manual check says it could not check.
+TEST_F(UpdateCheckTest, NoUsableAnswerShowsThatTheCheckFailed) {
+  struct Case {
+    const char* what;
+    int status;
+    const char* version;
+  } cases[] = {
+      {"no answer at all", 200, ""},
+      {"an error page whose body deciphers", 404, "40.17.1400"},
+      {"a server error", 503, "40.17.1400"},
+      {"an answer that is no version text", 200, "<html>请登录</html>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake.Status(c.status);
+    fake.Answer("v.in", Utf8ToGbk(c.version));
+    UseWebService(fake.Settings());
+    dialogs = {};
+    hooks = {};
+    Create();
+    EXPECT_TRUE(window->infoPage()->newestVersionLabel()->text().isEmpty());
+    EXPECT_EQ(Status()->text(), QStringLiteral("无法检查更新"));
+    EXPECT_EQ(TextColorOf(Status()), QColor(255, 0, 0));
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_TRUE(hooks.endCodes.empty());
+    window->upgradeLink()->click();
+    EXPECT_EQ(dialogs.messages, Texts{"无法检查更新"});
+    EXPECT_TRUE(hooks.endCodes.empty());
+    EXPECT_EQ(hooks.updaterStarts, 0);
+    window.reset();
+  }
 }
 
-TEST_F(UpdateCheckTest, TheShippedSettingsStartAtOnce) {
+TEST_F(UpdateCheckTest, TheShippedSettingsCheckNothingAndSaySo) {
   // The settings file as shipped: no key, a service address under ".invalid".
   const SettingsFile shipped = SettingsFile::Read(ShippedSettingsFile());
   UseWebService(ReadServiceSettings(shipped));
@@ -170,8 +201,60 @@ TEST_F(UpdateCheckTest, TheShippedSettingsStartAtOnce) {
   clock.start();
   Create();
   EXPECT_LT(clock.elapsed(), 1000);
-  EXPECT_EQ(Status()->text(), QStringLiteral("已是最新版本"));
+  EXPECT_EQ(Status()->text(), QStringLiteral("未检查更新"));
+  EXPECT_EQ(TextColorOf(Status()), QColor(128, 128, 128));
   EXPECT_TRUE(hooks.endCodes.empty());
+  // Through the link and through the menu.
+  window->upgradeLink()->click();
+  for (QAction* action : window->mainMenu()->actions()) {
+    if (action->text() == QStringLiteral("在线更新")) action->trigger();
+  }
+  EXPECT_EQ(dialogs.messages,
+            (Texts{"未配置升级服务，无法检查更新！", "未配置升级服务，无法检查更新！"}));
+  EXPECT_EQ(hooks.updaterStarts, 0);
+  EXPECT_EQ(fake.QueryCount(), 0u);
+}
+
+// The updater found nothing to replace for the announced version: the program
+// no longer ends for that version at every start; a later version still counts.
+TEST_F(UpdateCheckTest, AVersionTheUpdaterFoundNothingForIsNoLongerDue) {
+  updateSettings.nothingToUpdateFor = QStringLiteral("40.17.1400");
+  fake.Answer("v.in", "40.17.1400");
+  UseWebService(fake.Settings());
+  Create();
+  EXPECT_EQ(window->infoPage()->newestVersionLabel()->text(), QStringLiteral("40.17.1400"));
+  EXPECT_EQ(Status()->text(), QStringLiteral("已是最新版本"));
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_TRUE(hooks.endCodes.empty());
+  window->upgradeLink()->click();
+  EXPECT_EQ(dialogs.messages, Texts{"已经是最新版本，无须更新！"});
+  EXPECT_EQ(hooks.updaterStarts, 0);
+
+  fake.Answer("v.in", "40.17.1500");
+  window->upgradeLink()->click();
+  EXPECT_EQ(hooks.offeredVersions, Texts{"40.17.1500"});
+  EXPECT_EQ(hooks.endCodes, std::vector<int>{0});
+}
+
+// Installed by the package manager: a new version is shown, but nothing hands
+// over to the updater, and the manual check points to the system's updates.
+TEST_F(UpdateCheckTest, APackageManagedCopyNeverStartsTheUpdater) {
+  updateSettings.packageManaged = true;
+  fake.Answer("v.in", "40.17.1400");
+  UseWebService(fake.Settings());
+  Create();
+  EXPECT_EQ(Status()->text(), QStringLiteral("发现新版本，请立即更新！"));
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_TRUE(hooks.endCodes.empty());
+  window->upgradeLink()->click();
+  for (QAction* action : window->mainMenu()->actions()) {
+    if (action->text() == QStringLiteral("在线更新")) action->trigger();
+  }
+  EXPECT_EQ(dialogs.messages, (Texts{"此版本由系统软件包管理，请用系统的软件更新升级。",
+                                     "此版本由系统软件包管理，请用系统的软件更新升级。"}));
+  EXPECT_EQ(hooks.updaterStarts, 0);
+  EXPECT_TRUE(hooks.endCodes.empty());
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(UpdateCheckTest, TheManualCheckStartsTheUpdaterWhenTheVersionDiffers) {

@@ -45,6 +45,7 @@ class FakeDialogs : public Dialogs {
 
 class FakeVersionService : public VersionService {
  public:
+  bool Configured() const override { return configured; }
   QString QueryAnnouncement() override {
     ++announcementQueries;
     return announcement;
@@ -59,6 +60,7 @@ class FakeVersionService : public VersionService {
     return version;
   }
 
+  bool configured = true;
   QString announcement;
   QString version;
   std::deque<QString> versions;  // answers that come before `version`
@@ -78,7 +80,10 @@ struct HookRecorder {
   ProgramHooks Hooks() {
     ProgramHooks hooks;
     hooks.endProgram = [this](int code) { endCodes.push_back(code); };
-    hooks.startUpdater = [this] { ++updaterStarts; };
+    hooks.startUpdater = [this](const QString& offeredVersion) {
+      ++updaterStarts;
+      offeredVersions.push_back(offeredVersion);
+    };
     hooks.openUrl = [this](const QUrl& url) { opened.push_back(url); };
     hooks.startTool = [this](const QString& relativePath) {
       toolStarts.push_back(relativePath);
@@ -95,6 +100,7 @@ struct HookRecorder {
   }
   std::vector<int> endCodes;
   int updaterStarts = 0;
+  std::vector<QString> offeredVersions;
   std::vector<QUrl> opened;
   std::vector<QString> toolStarts;
   // Also starts the tool, when set (the real hook of the program).

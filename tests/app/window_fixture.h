@@ -29,9 +29,9 @@ class WindowFixture : public ::testing::Test {
     window->OnMainWindowCreated();
   }
   void CreateWithoutStartUp() {
-    window = std::make_unique<MainWindow>(
-        MainWindowParts{state, fetcher, *versionService, dialogs, hooks.Hooks(), ProgramFolder(),
-                        ProductLinks{}, WizardTimings{8000, 50}, keywordSite});
+    window = std::make_unique<MainWindow>(MainWindowParts{
+        state, fetcher, *versionService, dialogs, hooks.Hooks(), ProgramFolder(), ProductLinks{},
+        WizardTimings{8000, 50}, keywordSite, updateSettings, dataFolder});
     window->show();
   }
 
@@ -60,6 +60,9 @@ class WindowFixture : public ::testing::Test {
   FakeDialogs dialogs;
   HookRecorder hooks;
   KeywordSiteSettings keywordSite;
+  UpdateCheckSettings updateSettings;
+  // Receives the project folder; empty: the program folder.
+  QString dataFolder;
   std::unique_ptr<MainWindow> window;
 };
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <thread>
@@ -161,6 +162,37 @@ TEST_F(WizardTest, NamedTasksNeedANameAndAnAddressAndTakeThemAsTyped) {
     EXPECT_EQ(wizard->createdTask()->taskName, c.name);
     EXPECT_EQ(wizard->createdTask()->startUrl, c.address);
   }
+}
+
+// Enter, wherever the focus is on a page (an option, an edit box), presses
+// that page's forward button.
+TEST_F(WizardTest, EnterPressesTheForwardButtonOfEachPage) {
+  for (int option : {1, 2}) {
+    SCOPED_TRACE(option);
+    auto wizard = Open();
+    wizard->option(option)->click();
+    wizard->option(option)->setFocus();
+    QTest::keyClick(wizard->option(option), Qt::Key_Return);
+    const int page = option == 1 ? Page::kStaticPage : Page::kDynamicPage;
+    ASSERT_EQ(wizard->currentPage(), page);
+    QLineEdit* name = option == 1 ? wizard->staticNameEdit() : wizard->dynamicNameEdit();
+    QLineEdit* address = option == 1 ? wizard->staticAddressEdit() : wizard->dynamicAddressEdit();
+    name->setText(QStringLiteral("站点"));
+    address->setText(QStringLiteral("http://a.example/"));
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_Enter);
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    ASSERT_TRUE(wizard->createdTask());
+    EXPECT_EQ(wizard->createdTask()->startUrl, QStringLiteral("http://a.example/"));
+  }
+  // "保存" on the file-types page, by Enter too.
+  auto wizard = Open();
+  wizard->option(3)->click();
+  QTest::keyClick(wizard->option(3), Qt::Key_Return);
+  ASSERT_EQ(wizard->currentPage(), Page::kFileTypesPage);
+  QTest::keyClick(wizard->forwardButton(Page::kFileTypesPage)->window(), Qt::Key_Return);
+  EXPECT_FALSE(wizard->isVisible());
+  EXPECT_FALSE(wizard->createdTask());
 }
 
 TEST_F(WizardTest, TheTemplateTaskWantsACmsChosen) {

@@ -50,8 +50,9 @@ class FakeService {
           R"(^&api=(v\.in|gg\.in)&daihao=(\d+)&date=(\d{4})-([1-9]\d?)-([1-9]\d?) ([1-9]?\d):([1-9]?\d):([1-9]?\d)$)",
           false, false);
       if (fields.Execute(call.query) == 1 && fields.SubMatch(1, 2) == "27") {
-        answer = fields.SubMatch(1, 1) == "v.in" ? kVersion : Announcement();
+        answer = fields.SubMatch(1, 1) == "v.in" ? VersionAnswer() : Announcement();
       }
+      res.status = status_;
       // Line breaks around the answer, as scripts often leave them.
       res.set_content(answer.empty() ? "" : Base64Encode(Rc4(kKey, answer)) + "\r\n", "text/plain");
       std::lock_guard<std::mutex> lock(mutex_);
@@ -63,6 +64,13 @@ class FakeService {
   }
 
   static std::string Announcement() { return Utf8ToGbk("新版本 40.17 已发布，欢迎更新！"); }
+
+  // The status of every reply, and the text the version question is answered with.
+  void ReplyWith(int status, std::string version = kVersion) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    status_ = status;
+    version_ = std::move(version);
+  }
 
   ServiceSettings Settings(const std::string& method = "POST") const {
     ServiceSettings settings;
@@ -82,6 +90,13 @@ class FakeService {
   test::LoopbackServer server_;
   std::mutex mutex_;
   std::vector<Call> calls_;
+  int status_ = 200;
+  std::string version_ = kVersion;
+
+  std::string VersionAnswer() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return version_;
+  }
 };
 
 TEST(BuildServiceQuery, WritesTheUtcTimeWithoutLeadingZeros) {
@@ -175,6 +190,51 @@ TEST(ServiceRequest, NoAnswerGivesAnEmptyText) {
   settings.key.clear();
   EXPECT_EQ(QueryVersion(request, settings), "");
   EXPECT_EQ(service.Calls().size(), 1u);
+}
+
+// An error page or a captive portal in place of the service is no answer,
+// whatever its body deciphers to.
+TEST(ServiceRequest, OnlyASuccessfulReplyIsDeciphered) {
+  FakeService service;
+  CookieJar jar;
+  ScriptedRequest request(jar);
+  const std::pair<int, bool> cases[] = {{200, true},  {203, true},  {299, true}, {302, false},
+                                        {404, false}, {500, false}, {503, false}};
+  for (const auto& [status, answered] : cases) {
+    SCOPED_TRACE(status);
+    service.ReplyWith(status);
+    EXPECT_EQ(QueryVersion(request, service.Settings()), answered ? kVersion : "");
+    EXPECT_EQ(QueryAnnouncement(request, service.Settings()),
+              answered ? FakeService::Announcement() : "");
+    EXPECT_EQ(request.lastStatus(), status);
+  }
+}
+
+TEST(ServiceRequest, TheVersionAnswerMustBeAVersionText) {
+  FakeService service;
+  CookieJar jar;
+  ScriptedRequest request(jar);
+  const std::pair<std::string, bool> cases[] = {
+      {"40.17.1327", true},
+      {"7", true},
+      {std::string(32, '9'), true},
+      {std::string(33, '9'), false},
+      {"40.17.1327 ", false},
+      {"v40.17", false},
+      {"...", false},
+      {"<html><body>Login</body></html>", false},
+      {Utf8ToGbk("四十"), false},
+  };
+  for (const auto& [answer, valid] : cases) {
+    SCOPED_TRACE(answer);
+    service.ReplyWith(200, answer);
+    EXPECT_EQ(QueryVersion(request, service.Settings()), valid ? answer : "");
+  }
+  // A reply enciphered with another key deciphers to garbage: no version.
+  service.ReplyWith(200, kVersion);
+  ServiceSettings otherKey = service.Settings();
+  otherKey.key = "271828182";
+  EXPECT_EQ(QueryVersion(request, otherKey), "");
 }
 
 TEST(ServiceRequest, ShippedSettingsAnswerEmptyAtOnce) {

@@ -38,5 +38,22 @@ TEST(SettingsFile, MissingFileFallsBackAndAWrittenFileIsRead) {
   EXPECT_EQ(SettingsFile::Read(dir / kSettingsFileName).Value("a", "b", "default"), "from file");
 }
 
+// The user's file overrides the shipped one key by key, even with an empty
+// value; whatever it leaves out keeps the shipped value.
+TEST(SettingsFile, TheUsersFileOverridesTheShippedOneKeyByKey) {
+  test::TempDir dir;
+  test::WriteFile(dir / "shipped.ini", "[service]\naddress = http://shipped/\ncode = 1\nkey =\n");
+  test::WriteFile(dir / "user.ini", "[Service]\nKEY = 123456789\ncode =\n[keywords]\nx = y\n");
+  const SettingsFile settings = SettingsFile::Read(dir / "shipped.ini", dir / "user.ini");
+  EXPECT_EQ(settings.Value("service", "key"), "123456789");
+  EXPECT_EQ(settings.Value("service", "code", "7"), "");
+  EXPECT_EQ(settings.Value("service", "address"), "http://shipped/");
+  EXPECT_EQ(settings.Value("keywords", "x"), "y");
+  EXPECT_TRUE(settings.Has("keywords", "x"));
+  // A user's file that does not exist changes nothing.
+  EXPECT_EQ(SettingsFile::Read(dir / "shipped.ini", dir / "none.ini").Value("service", "code"),
+            "1");
+}
+
 }  // namespace
 }  // namespace harvanta

@@ -21,6 +21,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/private_profile.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/updater/range_server.h"
@@ -185,6 +186,7 @@ class TolvaneWindowTest : public testing::Test {
 };
 
 TEST_F(TolvaneWindowTest, UpdatesTheInstallationThroughNextAndCancel) {
+  objects.offeredVersion = "2.0";
   ASSERT_NO_FATAL_FAILURE(OpenScreen());
   EXPECT_EQ(askedHosts, std::vector<std::string>{kTestHost});
   EXPECT_EQ(screen->updaterState(), UpdateScreen::kNetworkTested);
@@ -256,6 +258,8 @@ TEST_F(TolvaneWindowTest, UpdatesTheInstallationThroughNextAndCancel) {
   EXPECT_TRUE(c().nextButton->isHidden());
   EXPECT_TRUE(ShowsOkLook());
   EXPECT_TRUE(started.empty());
+  // An update that replaced files notes no version to skip.
+  EXPECT_FALSE(fs::exists(install / "harvanta.ini"));
 
   // Cancel, in its OK look, starts the new main program by its bare name
   // from the installation folder, without arguments, and ends the updater.
@@ -317,6 +321,8 @@ TEST_F(TolvaneWindowTest, OverallBarFollowsTheSizesOfTheFilesDone) {
 
 TEST_F(TolvaneWindowTest, EqualVersionsFetchNothingAndCancelReadsOk) {
   test::WriteFile(install / "up.dat", Served("up.dat"));
+  test::WriteFile(install / "harvanta.ini", "; shipped settings\n[service]\nkey =\n");
+  objects.offeredVersion = "40.18.0";  // what the main program was told
   ASSERT_NO_FATAL_FAILURE(OpenScreen());
   const auto before = Snapshot();
 
@@ -334,7 +340,18 @@ TEST_F(TolvaneWindowTest, EqualVersionsFetchNothingAndCancelReadsOk) {
   EXPECT_TRUE(c().guideLabel->alignment() & Qt::AlignLeft);
   EXPECT_TRUE(ShowsOkLook());
   EXPECT_FALSE(fs::exists(install / "update"));
-  EXPECT_EQ(Snapshot(), before);
+  // The main program's settings note the version there was nothing to do
+  // for, and keep what they held.
+  EXPECT_EQ(
+      GetPrivateProfileString("update", "nothing_to_update_for", "", install / "harvanta.ini"),
+      "40.18.0");
+  EXPECT_EQ(GetPrivateProfileString("service", "key", "x", install / "harvanta.ini"), "");
+  EXPECT_NE(test::ReadFile(install / "harvanta.ini").find("; shipped settings"), std::string::npos);
+  auto after = Snapshot();
+  after.erase("harvanta.ini");
+  auto expected = before;
+  expected.erase("harvanta.ini");
+  EXPECT_EQ(after, expected);
   for (const auto& r : server.requests()) EXPECT_EQ(r.target, "/up.dat.zip");
 
   Click(c().cancelButton);
@@ -351,6 +368,11 @@ struct ErrorCase {
   bool networkUpAfterwards;
   bool failsInListPhase;
   const char* reason;
+  // A file that failed its replacement leaves the rows before it replaced; a
+  // file that did not arrive stops the update before anything is replaced.
+  bool replacesEarlierRows = true;
+  // The file whose row of the status column reads "失败"; the others read "完成".
+  const char* failedFile = nullptr;
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) {
@@ -369,6 +391,7 @@ TEST_P(ErrorPanelTest, ShowsTheReason) {
   // The list phase produced the installed manifest (none was installed)
   // unless it failed first.
   const std::string installedBefore = test::ReadFile(install / "up.dat");
+  const auto snapshotBefore = Snapshot();
   EXPECT_EQ(installedBefore.empty(), k.failsInListPhase);
   if (!k.failsInListPhase) {
     ASSERT_EQ(screen->updaterState(), UpdateScreen::kFilesListed);
@@ -385,13 +408,21 @@ TEST_P(ErrorPanelTest, ShowsTheReason) {
     EXPECT_TRUE(c().listPanel->isHidden());
     EXPECT_EQ(askedHosts.back(), kTestHost);  // the reason came from a fresh network test
   } else {
-    // Rows before the failing one were replaced; the installed manifest and
-    // the working folder stay for the next run.
-    EXPECT_TRUE(test::SameBytes(test::ReadFile(install / "Brastell"),
-                                test::ReadFile(release / "Brastell")));
+    // The installed manifest and the working folder stay for the next run.
+    EXPECT_EQ(
+        test::SameBytes(test::ReadFile(install / "Brastell"), test::ReadFile(release / "Brastell")),
+        k.replacesEarlierRows);
     EXPECT_TRUE(fs::exists(install / "update"));
+    for (int row = 0; row < c().nameColumn->count(); ++row) {
+      const bool failed = k.failedFile && c().nameColumn->item(row)->text() == Q(k.failedFile);
+      EXPECT_EQ(c().statusColumn->item(row)->text(), failed ? Q("失败") : Q("完成"))
+          << c().nameColumn->item(row)->text().toStdString();
+    }
   }
   EXPECT_EQ(test::ReadFile(install / "up.dat"), installedBefore);
+  if (!k.replacesEarlierRows) {
+    EXPECT_EQ(Snapshot(), snapshotBefore);
+  }
 
   Click(c().cancelButton);
   EXPECT_EQ(endCodes, std::vector<int>{0});
@@ -439,7 +470,12 @@ INSTANTIATE_TEST_SUITE_P(
                   true, false, "    替换文件 'extra.txt' 时出错，可能文件正在使用中，请检查！"},
         ErrorCase{"ArchiveNotFound",
                   [](TolvaneWindowTest& t) { fs::remove(t.served / "big.bin.zip"); }, true, false,
-                  "    替换文件 'big.bin' 时出错，可能文件正在使用中，请检查！"}),
+                  "    获取文件 'big.bin' 失败，请稍后再试！", false, "big.bin"},
+        ErrorCase{"ArchiveDamaged",
+                  [](TolvaneWindowTest& t) { test::WriteFile(t.served / "big.bin.zip", "no zip"); },
+                  true, false, "    获取文件 'big.bin' 失败，请稍后再试！", false, "big.bin"},
+        ErrorCase{"NoPublicKey", [](TolvaneWindowTest& t) { t.WriteSettings(""); }, true, true,
+                  "    升级设置缺少签名公钥，无法校验升级列表！"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TolvaneWindowTest, FailedNetworkTestThenPassingReTestEnablesNext) {

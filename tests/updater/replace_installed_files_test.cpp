@@ -1,6 +1,7 @@
 #include "updater/replace_installed_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -77,6 +78,46 @@ TEST_F(ReplaceTest, ReplacesEveryFileThenInstallsTheServerManifest) {
   // The verified bytes, not whatever "update/up.dat" holds.
   EXPECT_EQ(test::ReadFile(folder / "up.dat"), server.bytes());
   EXPECT_FALSE(fs::exists(folder / "update"));
+}
+
+mode_t ModeOf(const fs::path& file) {
+  struct stat st {};
+  return stat(file.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// A replaced file keeps its own mode, whatever the unpacked copy has (an
+// archive made on Windows gives 0644); a new file takes the unpacked one's;
+// the two programs are always executable.
+TEST(ReplaceInstalledFiles, KeepsTheModesThatMakeTheInstallationWork) {
+  struct Case {
+    const char* name;
+    mode_t installed;  // 0: a new file
+    mode_t unpacked;
+    mode_t expected;
+  } cases[] = {
+      {"Brastell", 0755, 0644, 0755},  {"Tolvane", 0750, 0644, 0750}, {"tool.sh", 0700, 0644, 0700},
+      {"notes.txt", 0600, 0755, 0600}, {"Brastell", 0, 0644, 0755},   {"new.txt", 0, 0640, 0640},
+      {"Brastell", 0644, 0644, 0755},  // a program left unexecutable before is mended
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " installed " + std::to_string(c.installed));
+    test::TempDir dir;
+    const fs::path folder = dir / "app";
+    if (c.installed != 0) {
+      test::WriteFile(folder / c.name, "old");
+      fs::permissions(folder / c.name, static_cast<fs::perms>(c.installed));
+    }
+    test::WriteFile(folder / "update" / c.name, "new");
+    fs::permissions(folder / "update" / c.name, static_cast<fs::perms>(c.unpacked));
+    UpdateManifest server;
+    server.SetVersion("2.0");
+    server.AddFile({c.name, std::string("\\") + c.name, "2012年1月1日", "3", Sha256Of("new")});
+    fs::create_directories(folder);
+    const ReplaceResult result = ReplaceInstalledFiles(folder, server, {{c.name, "3", 3}});
+    ASSERT_TRUE(result.replaced) << result.reason;
+    EXPECT_EQ(test::ReadFile(folder / c.name), "new");
+    EXPECT_EQ(ModeOf(folder / c.name), c.expected);
+  }
 }
 
 // Each case breaks the second file; the first stays replaced, the third

@@ -69,6 +69,32 @@ TEST(Unpack, ExtractsEveryEntryKeepingItsRelativePath) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+// Archives made on Windows keep no Unix mode: their files get 0644. Others
+// keep their entry's bits, without write access for group and others.
+TEST(Unpack, FilesTakeTheEntrysModeOr644) {
+  test::TempDir dir;
+  struct Case {
+    const char* name;
+    unsigned unixMode;
+    bool msDosHost;
+    unsigned expected;
+  } cases[] = {
+      {"windows", 0755, true, 0644}, {"private", 0600, false, 0600}, {"program", 0700, false, 0700},
+      {"open", 0777, false, 0755},   {"no-bits", 0, false, 0644},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZipEntryOptions options;
+    options.unixMode = c.unixMode;
+    options.msDosHost = c.msDosHost;
+    MakeZip(dir / "m.zip", {{c.name, "x", options}});
+    ASSERT_EQ(Unpack(dir / "m.zip", dir / "out"), 1);
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "out" / c.name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.expected);
+  }
+}
+
 TEST(Unpack, RefusesEntriesThatWouldLandOutsideTheDestination) {
   test::TempDir dir;
   fs::create_directories(dir / "outside");

@@ -230,10 +230,13 @@ TEST_F(UpdateSessionTest, ServerListThatDoesNotVerifyIsNotUsed) {
   const std::string otherKey =
       HexText(std::string_view(reinterpret_cast<const char*>(otherPublic), sizeof otherPublic));
 
+  using Outcome = UpdateSession::ListOutcome;
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> archive;
     std::string configuredKey;
+    // Without a usable key nothing can be verified: the list is not even fetched.
+    Outcome outcome = Outcome::kServerListUnverified;
   } cases[] = {
       {"altered manifest", {{"up.dat", altered}, {"up.dat.sig", signature}}, publicKey},
       {"signature missing", {{"up.dat", manifest}}, publicKey},
@@ -241,8 +244,14 @@ TEST_F(UpdateSessionTest, ServerListThatDoesNotVerifyIsNotUsed) {
        {{"up.dat", manifest}, {"up.dat.sig", signature.substr(1)}},
        publicKey},
       {"signed by another key", {{"up.dat", manifest}, {"up.dat.sig", signature}}, otherKey},
-      {"no public key configured", {{"up.dat", manifest}, {"up.dat.sig", signature}}, ""},
-      {"configured key is no key", {{"up.dat", manifest}, {"up.dat.sig", signature}}, "abc"},
+      {"no public key configured",
+       {{"up.dat", manifest}, {"up.dat.sig", signature}},
+       "",
+       Outcome::kNoPublicKey},
+      {"configured key is no key",
+       {{"up.dat", manifest}, {"up.dat.sig", signature}},
+       "abc",
+       Outcome::kNoPublicKey},
   };
   const auto before = Snapshot();
   for (const auto& c : cases) {
@@ -251,10 +260,11 @@ TEST_F(UpdateSessionTest, ServerListThatDoesNotVerifyIsNotUsed) {
     WriteSettings(c.configuredKey);
     auto session = NewSession();
 
-    EXPECT_EQ(session->FetchList(), UpdateSession::ListOutcome::kServerListUnverified);
+    EXPECT_EQ(session->FetchList(), c.outcome);
     EXPECT_TRUE(session->comparison().files.empty());
     EXPECT_EQ(UpdateSession::ServerListUnverifiedReason(),
               "    升级列表文件校验失败，请稍后再试！");
+    EXPECT_EQ(UpdateSession::NoPublicKeyReason(), "    升级设置缺少签名公钥，无法校验升级列表！");
     const ReplaceResult result = session->ReplaceInstalledFiles();
     EXPECT_FALSE(result.replaced);
     EXPECT_EQ(result.reason, "    升级列表文件校验失败，请稍后再试！");
