@@ -102,8 +102,8 @@ TEST(ScanHtmlLinks, DecodesCharacterReferencesInValuesButKeepsTheRawRange) {
       {"<a href=\"?a=1&amp;b=2&quot;&#39;&#x27;&lt;&gt;&apos;&nbsp;\">",
        {{"?a=1&amp;b=2&quot;&#39;&#x27;&lt;&gt;&apos;&nbsp;", "?a=1&b=2\"''<>'\xC2\xA0"}}},
       // Unknown names stay; a legacy name without ";" is not one before a letter, digit or "=".
-      {"<a href='?x=1&copy=2&amp=3&ampx&amp;&AMP;&lt'>",
-       {{"?x=1&copy=2&amp=3&ampx&amp;&AMP;&lt", "?x=1&copy=2&amp=3&ampx&&<"}}},
+      {"<a href='?x=1&copy=2&amp=3&ampx&amp;&AMP;&apos&lt'>",
+       {{"?x=1&copy=2&amp=3&ampx&amp;&AMP;&apos&lt", "?x=1&copy=2&amp=3&ampx&&&apos<"}}},
       {"<a href=&#20013;&#X4E2D;&#;&#x;&#0;>",
        {{"&#20013;&#X4E2D;&#;&#x;&#0;", "\xE4\xB8\xAD\xE4\xB8\xAD&#;&#x;\xEF\xBF\xBD"}}},
       {"<a href=\"&#32;x.html&#9;\">", {{"&#32;x.html&#9;", "x.html"}}},
