@@ -264,11 +264,11 @@ class LinkCollector {
   }
 
   // A part [begin, end) of a decoded attribute value as a link.
-  void AddPart(const Attribute& attribute, const scan::DecodedValue& decoded, size_t begin,
-               size_t end, FoundLink link) {
-    std::tie(link.begin, link.end) = decoded.RawRange(begin, end, attribute.valueEnd);
-    link.afterOpenReference = decoded.OpenReferenceBefore(begin, html_);
-    link.value = scan::TrimUrl(std::string_view(decoded.text).substr(begin, end - begin));
+  void AddPart(std::string_view decoded, scan::RawPositions& positions, size_t begin, size_t end,
+               FoundLink link) {
+    link.afterOpenReference = positions.OpenReferenceBefore(begin);
+    std::tie(link.begin, link.end) = positions.RawRange(begin, end);
+    link.value = scan::TrimUrl(decoded.substr(begin, end - begin));
     links_.push_back(std::move(link));
   }
 
@@ -324,9 +324,8 @@ class LinkCollector {
   // Every candidate URL of a srcset: candidates are separated by "," after a URL and its
   // descriptors; a URL runs to a blank and may hold commas, except at its end.
   void AddSrcset(const Attribute& attribute) {
-    const scan::DecodedValue decoded =
-        scan::DecodeCharacterReferences(Raw(attribute), attribute.valueBegin);
-    const std::string& text = decoded.text;
+    const std::string text = scan::DecodeAttributeValue(Raw(attribute));
+    scan::RawPositions positions(Raw(attribute), attribute.valueBegin);
     const size_t n = text.size();
     size_t i = 0;
     while (true) {
@@ -339,10 +338,10 @@ class LinkCollector {
       link.requisite = true;
       if (text[end - 1] == ',') {
         while (end > begin && text[end - 1] == ',') --end;
-        AddPart(attribute, decoded, begin, end, std::move(link));
+        AddPart(text, positions, begin, end, std::move(link));
         continue;
       }
-      AddPart(attribute, decoded, begin, end, std::move(link));
+      AddPart(text, positions, begin, end, std::move(link));
       // Descriptors up to a "," that is not inside parentheses.
       bool inParentheses = false;
       while (i < n) {
@@ -361,9 +360,8 @@ class LinkCollector {
   // The URL of a refresh: "time", then ";" or "," or blanks, then "url=" (any letter case, blanks
   // around "=") or not, then the URL, which may be quoted; read as a browser reads it.
   void AddRefresh(const Attribute& attribute) {
-    const scan::DecodedValue decoded =
-        scan::DecodeCharacterReferences(Raw(attribute), attribute.valueBegin);
-    const std::string& text = decoded.text;
+    const std::string text = scan::DecodeAttributeValue(Raw(attribute));
+    scan::RawPositions positions(Raw(attribute), attribute.valueBegin);
     const size_t n = text.size();
     auto skipBlanks = [&text, n](size_t& i) {
       while (i < n && IsBlank(text[i])) ++i;
@@ -411,16 +409,15 @@ class LinkCollector {
       link.quote = text[i++];
       end = std::min(n, text.find(link.quote, i));
     }
-    AddPart(attribute, decoded, i, end, std::move(link));
+    AddPart(text, positions, i, end, std::move(link));
   }
 
   // The CSS of a style="" attribute, read after its character references are decoded.
   void AddStyle(const Attribute& attribute) {
-    const scan::DecodedValue decoded =
-        scan::DecodeCharacterReferences(Raw(attribute), attribute.valueBegin);
-    for (FoundLink link : ScanCssLinks(decoded.text)) {
-      link.afterOpenReference = decoded.OpenReferenceBefore(link.begin, html_);
-      std::tie(link.begin, link.end) = decoded.RawRange(link.begin, link.end, attribute.valueEnd);
+    scan::RawPositions positions(Raw(attribute), attribute.valueBegin);
+    for (FoundLink link : ScanCssLinks(scan::DecodeAttributeValue(Raw(attribute)))) {
+      link.afterOpenReference = positions.OpenReferenceBefore(link.begin);
+      std::tie(link.begin, link.end) = positions.RawRange(link.begin, link.end);
       link.inAttribute = true;
       link.attributeQuote = attribute.quote;
       links_.push_back(std::move(link));

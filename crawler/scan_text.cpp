@@ -117,52 +117,65 @@ std::string TrimUrl(std::string_view text) {
   return std::string(text.substr(first, last - first));
 }
 
-std::pair<size_t, size_t> DecodedValue::RawRange(size_t begin, size_t end, size_t rawEnd) const {
-  if (begin >= end) {
-    const size_t at = begin < from.size() ? from[begin] : rawEnd;
-    return {at, at};
-  }
-  return {from[begin], to[end - 1]};
-}
-
-bool DecodedValue::OpenReferenceBefore(size_t begin, std::string_view page) const {
-  if (begin == 0 || begin > from.size()) return false;
-  const size_t first = from[begin - 1], last = to[begin - 1];
-  return last - first > 1 && last <= page.size() && page[last - 1] != ';';
-}
-
-DecodedValue DecodeCharacterReferences(std::string_view raw, size_t rawOffset) {
-  DecodedValue out;
-  out.text.reserve(raw.size());
-  auto emit = [&out, rawOffset](std::string_view bytes, size_t at, size_t length) {
-    out.text += bytes;
-    out.from.insert(out.from.end(), bytes.size(), rawOffset + at);
-    out.to.insert(out.to.end(), bytes.size(), rawOffset + at + length);
-  };
-  for (size_t i = 0; i < raw.size();) {
-    if (raw[i] == '&' && i + 1 < raw.size()) {
-      if (raw[i + 1] == '#') {
-        if (auto [codePoint, length] = NumericReference(raw, i); length) {
-          std::string bytes;
-          AppendUtf8(bytes, codePoint);
-          emit(bytes, i, length);
-          i += length;
-          continue;
-        }
-      } else if (auto [bytes, length] = NamedReferenceAt(raw, i); length) {
-        emit(bytes, i, length);
-        i += length;
-        continue;
+DecodedUnit DecodeUnit(std::string_view raw, size_t at) {
+  DecodedUnit unit;
+  if (raw[at] == '&' && at + 1 < raw.size()) {
+    if (raw[at + 1] == '#') {
+      if (auto [codePoint, length] = NumericReference(raw, at); length) {
+        std::string bytes;
+        AppendUtf8(bytes, codePoint);
+        unit.size = bytes.copy(unit.bytes, sizeof unit.bytes);
+        unit.rawLength = length;
+        return unit;
       }
+    } else if (auto [bytes, length] = NamedReferenceAt(raw, at); length) {
+      unit.size = bytes.copy(unit.bytes, sizeof unit.bytes);
+      unit.rawLength = length;
+      return unit;
     }
-    emit(raw.substr(i, 1), i, 1);
-    ++i;
   }
-  return out;
+  unit.bytes[0] = raw[at];
+  unit.size = 1;
+  unit.rawLength = 1;
+  return unit;
 }
 
 std::string DecodeAttributeValue(std::string_view raw) {
-  return DecodeCharacterReferences(raw, 0).text;
+  std::string text;
+  text.reserve(raw.size());
+  for (size_t i = 0; i < raw.size();) {
+    const DecodedUnit unit = DecodeUnit(raw, i);
+    text.append(unit.bytes, unit.size);
+    i += unit.rawLength;
+  }
+  return text;
+}
+
+bool RawPositions::MoveTo(size_t at) {
+  if (!started_ || at < decodedAt_) {
+    rawAt_ = decodedAt_ = 0;
+    started_ = true;
+    if (!raw_.empty()) unit_ = DecodeUnit(raw_, 0);
+  }
+  while (rawAt_ < raw_.size() && at >= decodedAt_ + unit_.size) {
+    decodedAt_ += unit_.size;
+    rawAt_ += unit_.rawLength;
+    if (rawAt_ < raw_.size()) unit_ = DecodeUnit(raw_, rawAt_);
+  }
+  return rawAt_ < raw_.size();
+}
+
+std::pair<size_t, size_t> RawPositions::RawRange(size_t begin, size_t end) {
+  if (!MoveTo(begin)) return {offset_ + raw_.size(), offset_ + raw_.size()};
+  const size_t first = offset_ + rawAt_;
+  if (begin >= end) return {first, first};
+  MoveTo(end - 1);
+  return {first, offset_ + rawAt_ + unit_.rawLength};
+}
+
+bool RawPositions::OpenReferenceBefore(size_t begin) {
+  if (begin == 0 || !MoveTo(begin - 1)) return false;
+  return unit_.rawLength > 1 && raw_[rawAt_ + unit_.rawLength - 1] != ';';
 }
 
 bool IsGbkSecondByte(std::string_view text, size_t at) {

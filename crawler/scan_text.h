@@ -28,29 +28,48 @@ void AppendUtf8(std::string& out, std::uint32_t codePoint);
 // The text without the bytes 0x00-0x20 at either end (what a browser cuts off a URL).
 std::string TrimUrl(std::string_view text);
 
-// An attribute value with its character references decoded, and for each byte of the result the
-// range of raw bytes it came from (a reference's bytes all come from the whole reference), so that
-// a range found in the decoded text can be carried back onto the page.
-struct DecodedValue {
-  std::string text;
-  std::vector<size_t> from, to;  // raw positions, offset by the `rawOffset` given to Decode...
-
-  // The raw range of the decoded range [begin, end); an empty range sits before the raw bytes of
-  // `begin`, or at `rawEnd` when it is at the end.
-  std::pair<size_t, size_t> RawRange(size_t begin, size_t end, size_t rawEnd) const;
-
-  // Whether the decoded byte before `begin` came from a reference without ";" (in `page`, the
-  // text the raw positions index).
-  bool OpenReferenceBefore(size_t begin, std::string_view page) const;
+// One step of decoding an attribute value: a character reference or a single byte at `at`, the
+// bytes it stands for and how many raw bytes it takes.
+struct DecodedUnit {
+  char bytes[4] = {};
+  size_t size = 0;       // bytes used in `bytes`
+  size_t rawLength = 0;  // raw bytes taken; more than 1 for a reference
 };
 
 // Decodes &amp; &quot; &apos; &lt; &gt; &nbsp; (also &AMP; &QUOT; &LT; &GT;) and numeric references
 // (&#39; &#x27;, to UTF-8) as a browser does in an attribute value: the legacy names (all but
 // &apos;) also without ";" unless a letter, digit or "=" follows; any other "&" stays as written.
-DecodedValue DecodeCharacterReferences(std::string_view raw, size_t rawOffset);
+DecodedUnit DecodeUnit(std::string_view raw, size_t at);
 
-// The decoded text only.
+// The attribute value with its character references decoded.
 std::string DecodeAttributeValue(std::string_view raw);
+
+// Carries positions in a decoded attribute value back to the raw bytes of the page, walking the
+// raw value forward once (no table per byte, so a huge value costs no more than its decoding):
+// ask in increasing order of position for the cheap walk; going back starts the walk again.
+class RawPositions {
+ public:
+  // `raw` is the value as written, beginning at `rawOffset` in the page.
+  RawPositions(std::string_view raw, size_t rawOffset) : raw_(raw), offset_(rawOffset) {}
+
+  // The raw range of the decoded range [begin, end): from the first raw byte of the unit that
+  // gave `begin` to the last of the one that gave end-1. An empty range sits before the raw
+  // bytes of `begin`, or at the end of the value.
+  std::pair<size_t, size_t> RawRange(size_t begin, size_t end);
+
+  // Whether the decoded byte before `begin` came from a reference written without ";".
+  bool OpenReferenceBefore(size_t begin);
+
+ private:
+  // Moves to the unit that gave decoded byte `at`; false when the value ends before it.
+  bool MoveTo(size_t at);
+
+  std::string_view raw_;
+  size_t offset_;
+  size_t rawAt_ = 0, decodedAt_ = 0;  // where the current unit starts
+  DecodedUnit unit_;
+  bool started_ = false;
+};
 
 // True when the byte at `at` (an ASCII byte from 0x40 up) is the second byte of a GBK character:
 // the bytes of 0x80 and above right before it are odd in number and do not form UTF-8.
