@@ -62,15 +62,11 @@ bool IsAsciiAlphanumeric(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool IsHtmlBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
-
 // A refresh URL that would read as "url=..." itself.
 bool StartsLikeUrlEquals(std::string_view reference) {
   if (!StartsWithIgnoringAsciiCase(reference, "url")) return false;
   size_t i = 3;
-  while (i < reference.size() && IsHtmlBlank(reference[i])) ++i;
+  while (i < reference.size() && scan::IsBlank(reference[i])) ++i;
   return i < reference.size() && reference[i] == '=';
 }
 
@@ -130,7 +126,7 @@ std::string EscapeForHtmlAttribute(std::string_view value, char quote) {
       out += "&lt;";
     } else if (c == '>') {
       out += "&gt;";
-    } else if (c == '=' || c == '`' || IsHtmlBlank(c)) {
+    } else if (c == '=' || c == '`' || scan::IsBlank(c)) {
       out += "&#" + std::to_string(static_cast<int>(c)) + ";";
     } else {
       out += c;
@@ -172,7 +168,7 @@ std::string EscapeForLink(const FoundLink& link, std::string_view reference) {
       for (size_t i = 0; i < reference.size(); ++i) {
         const char c = reference[i];
         const bool edgeComma = c == ',' && (i == 0 || i + 1 == reference.size());
-        if (IsHtmlBlank(c) || edgeComma) {
+        if (scan::IsBlank(c) || edgeComma) {
           AppendPercentEscape(value, c);
         } else {
           value += c;
