@@ -22,6 +22,8 @@ declare -A needs=(
   [extract_links_fuzz]="crawler/extract_links.cpp crawler/site_address.cpp http/request_target.cpp
     textutil/uri_reference.cpp"
   [robots_rules_fuzz]="crawler/robots_rules.cpp"
+  [complete_scan_fuzz]="crawler/complete_scan.cpp crawler/css_links.cpp crawler/scan_text.cpp
+    crawler/link_rewrite.cpp textutil/uri_reference.cpp"
   [local_path_fuzz]="crawler/local_disk.cpp crawler/url_helpers.cpp crawler/address_list.cpp
     crawler/site_address.cpp http/request_target.cpp textutil/uri_reference.cpp
     platform/code_page.cpp platform/disk_name.cpp platform/file_system.cpp"
