@@ -24,3 +24,55 @@ TaskOptions WithTransferSettings(TaskOptions options, const SettingsFile& settin
 }
 
 }  // namespace harvanta
+
+namespace harvanta {
+
+std::vector<std::string> SplitPatterns(std::string_view text) {
+  std::vector<std::string> patterns;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t end = text.find(';', from);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view item = text.substr(from, end - from);
+    const size_t first = item.find_first_not_of(" \t");
+    if (first != std::string_view::npos)
+      patterns.emplace_back(item.substr(first, item.find_last_not_of(" \t") - first + 1));
+    from = end + 1;
+  }
+  return patterns;
+}
+
+std::string JoinPatterns(const std::vector<std::string>& patterns) {
+  std::string text;
+  for (const std::string& pattern : patterns) {
+    if (!text.empty()) text += ';';
+    text += pattern;
+  }
+  return text;
+}
+
+FileFilter WithFilterSettings(FileFilter filter, const SettingsFile& settings) {
+  const std::string size = settings.Value("filters", "max_size_kb");
+  std::uint64_t kilobytes = 0;
+  auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), kilobytes);
+  if (!size.empty() && error == std::errc() && end == size.data() + size.size())
+    filter.maxKilobytes = kilobytes;
+  if (settings.Has("filters", "accept")) filter.patterns = SplitPatterns(settings.Value("filters", "accept"));
+  const std::string only = settings.Value("filters", "only");
+  if (only == "all") filter.only = FileFilter::Only::All;
+  if (only == "text") filter.only = FileFilter::Only::Text;
+  if (only == "media") filter.only = FileFilter::Only::Media;
+  return filter;
+}
+
+bool WriteFilterSettings(const std::filesystem::path& file, const FileFilter& filter) {
+  PrivateProfile profile = PrivateProfile::Load(file);
+  const char* only = filter.only == FileFilter::Only::Text    ? "text"
+                     : filter.only == FileFilter::Only::Media ? "media"
+                                                              : "all";
+  return profile.WriteString("filters", "max_size_kb", std::to_string(filter.maxKilobytes)) &&
+         profile.WriteString("filters", "accept", JoinPatterns(filter.patterns)) &&
+         profile.WriteString("filters", "only", only) && profile.Save(file);
+}
+
+}  // namespace harvanta
