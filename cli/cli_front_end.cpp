@@ -75,7 +75,8 @@ void CliFrontEnd::PrintHeldRows(bool all) {
 }
 
 void CliFrontEnd::ShowStatus(std::string_view text) {
-  lastStatus_ = EngineTextToUtf8(text);
+  // Shown before every link: kept as it is, converted only when printed.
+  lastStatus_.assign(text);
   DrawProgress(false);
 }
 
@@ -104,7 +105,7 @@ void CliFrontEnd::EndStage() {
   PrintHeldRows(true);
   download_.reset();
   ClearProgress();
-  std::fprintf(out_, "STATUS\t%s\n", EscapeRecordField(lastStatus_).c_str());
+  std::fprintf(out_, "STATUS\t%s\n", EscapeRecordField(EngineTextToUtf8(lastStatus_)).c_str());
   std::fflush(out_);
 }
 

@@ -58,7 +58,7 @@ class CliFrontEnd : public CrawlFrontEnd {
   std::FILE* progress_;
   std::deque<HeldRow> held_;
   std::optional<DownloadProgress> download_;  // while the download runs
-  std::string lastStatus_;
+  std::string lastStatus_;                    // GBK
   std::chrono::steady_clock::time_point lastDrawn_{};
   bool progressShown_ = false;
 };

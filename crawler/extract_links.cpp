@@ -83,8 +83,9 @@ std::vector<LinkValue> ScanLinkValues(std::string_view text) {
 
 std::vector<std::string> ExtractLinks(std::string_view text, std::string_view pageAddress) {
   std::vector<std::string> links;
+  const LinkResolver resolver(pageAddress);
   for (const LinkValue& found : ScanLinkValues(text)) {
-    if (auto link = ResolveLink(pageAddress, found.value)) links.push_back(std::move(*link));
+    if (auto link = resolver.Resolve(found.value)) links.push_back(std::move(*link));
   }
   return links;
 }

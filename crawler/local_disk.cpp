@@ -25,25 +25,56 @@ std::filesystem::path DiskPathOf(std::string_view localPath) {
   return fs::path(out);
 }
 
+namespace {
+
+// True when `relative` has a ".." segment: only then can it climb out of the folder it is
+// appended to.
+bool HasParentSegment(std::string_view relative) {
+  for (size_t at = relative.find(".."); at != std::string_view::npos;
+       at = relative.find("..", at + 1)) {
+    const bool startsSegment = at == 0 || relative[at - 1] == '/';
+    const bool endsSegment = at + 2 == relative.size() || relative[at + 2] == '/';
+    if (startsSegment && endsSegment) return true;
+  }
+  return false;
+}
+
+// Whether the task folder lies below the project root. Asked for every file: the answer for the
+// latest pair is kept.
+bool TaskFolderIsInsideRoot(const AppState& state) {
+  if (state.projectRoot.empty()) return true;
+  thread_local std::string root, folder;
+  thread_local bool inside = false;
+  if (root != state.projectRoot || folder != state.projectFolder) {
+    root = state.projectRoot;
+    folder = state.projectFolder;
+    inside = IsPathWithin(DiskPathOf(root), DiskPathOf(folder));
+  }
+  return inside;
+}
+
+}  // namespace
+
 std::optional<fs::path> WritableTarget(const AppState& state, std::string_view localPath,
                                        bool asPage) {
   if (localPath.empty()) return std::nullopt;  // an address that is not the site's
+  // The window takes the task name as typed: a name such as ".." or "a/../.." would put the task
+  // folder outside the project root, where a site's paths could replace the program's own files.
+  // Nothing is written for such a task.
+  if (!TaskFolderIsInsideRoot(state)) return std::nullopt;
   fs::path target = DiskPathOf(localPath);
   std::error_code ec;
-  const bool namesFolder =
-      localPath.empty() || localPath.back() == '/' || fs::is_directory(target, ec);
+  const bool namesFolder = localPath.back() == '/' || fs::is_directory(target, ec);
   if (namesFolder) {
     if (!asPage) return std::nullopt;
     target /= "index.html";
   }
-  if (!IsPathWithin(DiskPathOf(state.projectFolder), target)) return std::nullopt;
-  // The window takes the task name as typed: a name such as ".." or "a/../.."
-  // would put the task folder outside the project root, where a site's paths
-  // could replace the program's own files. Nothing is written for such a task.
-  if (!state.projectRoot.empty() &&
-      !IsPathWithin(DiskPathOf(state.projectRoot), DiskPathOf(state.projectFolder))) {
-    return std::nullopt;
-  }
+  // A path below the task folder without a ".." segment cannot leave it; any other is resolved.
+  const std::string_view folder = state.projectFolder;
+  const bool plainlyInside = folder.starts_with('/') && folder.ends_with('/') &&
+                             localPath.starts_with(folder) &&
+                             !HasParentSegment(localPath.substr(folder.size()));
+  if (!plainlyInside && !IsPathWithin(DiskPathOf(folder), target)) return std::nullopt;
   return target;
 }
 

@@ -33,11 +33,11 @@ PageSource::~PageSource() {
 }
 
 bool PageSource::Held(std::string_view address) const {
-  return entries_.contains(std::string(AddressKey(address)));
+  return entries_.contains(AddressKey(address));
 }
 
 const std::vector<std::string>* PageSource::LinksOfFetched(std::string_view address) const {
-  auto it = entries_.find(std::string(AddressKey(address)));
+  auto it = entries_.find(AddressKey(address));
   if (it == entries_.end() || !it->second->done) return nullptr;
   return &it->second->page.links;
 }

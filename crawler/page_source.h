@@ -62,7 +62,13 @@ class PageSource {
   CrawlContext& context_;
   const bool fetchAhead_;
   std::function<std::string(const std::string&)> requestLines_;
-  std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;  // by AddressKey
+  // Looked up by string_view without making a string of it.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<Entry>, KeyHash, std::equal_to<>>
+      entries_;                       // by AddressKey
   std::deque<std::string> frontier_;  // pages linked by pages fetched ahead, in arrival order
   size_t heldBytes_ = 0;              // bodies of pages fetched ahead and not yet taken
   size_t arrivedSinceFill_ = 0;

@@ -4,7 +4,6 @@
 
 #include "http/request_target.h"
 #include "platform/ascii_case.h"
-#include "textutil/uri_reference.h"
 
 namespace harvanta {
 namespace {
@@ -50,12 +49,18 @@ std::optional<std::string> Normalized(const UriReference& uri) {
 
 }  // namespace
 
-std::optional<std::string> ResolveLink(std::string_view pageAddress, std::string_view value) {
+LinkResolver::LinkResolver(std::string_view pageAddress) : base_(SplitUriReference(pageAddress)) {}
+
+std::optional<std::string> LinkResolver::Resolve(std::string_view value) const {
   value = TrimBlanks(value.substr(0, value.find('#')));
   if (value.empty()) return std::nullopt;
   const UriReference reference = SplitUriReference(value);
   if (reference.scheme && !IsWebScheme(*reference.scheme)) return std::nullopt;
-  return Normalized(ResolveUriReference(SplitUriReference(pageAddress), reference));
+  return Normalized(ResolveUriReference(base_, reference));
+}
+
+std::optional<std::string> ResolveLink(std::string_view pageAddress, std::string_view value) {
+  return LinkResolver(pageAddress).Resolve(value);
 }
 
 std::optional<std::string> NormalizeStartAddress(std::string_view typed) {

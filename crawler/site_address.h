@@ -12,7 +12,20 @@
 #include <string>
 #include <string_view>
 
+#include "textutil/uri_reference.h"
+
 namespace harvanta {
+
+// Resolves the link values of one page against its address, which is read once.
+class LinkResolver {
+ public:
+  explicit LinkResolver(std::string_view pageAddress);
+  // As ResolveLink(pageAddress, value).
+  std::optional<std::string> Resolve(std::string_view value) const;
+
+ private:
+  UriReference base_;
+};
 
 // A link value found in a page, as an address: cut at its first "#" and trimmed of ASCII blanks,
 // then resolved against the page's own address (normalised; the address it was fetched from).

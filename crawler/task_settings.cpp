@@ -57,7 +57,8 @@ FileFilter WithFilterSettings(FileFilter filter, const SettingsFile& settings) {
   auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), kilobytes);
   if (!size.empty() && error == std::errc() && end == size.data() + size.size())
     filter.maxKilobytes = kilobytes;
-  if (settings.Has("filters", "accept")) filter.patterns = SplitPatterns(settings.Value("filters", "accept"));
+  if (settings.Has("filters", "accept"))
+    filter.patterns = SplitPatterns(settings.Value("filters", "accept"));
   const std::string only = settings.Value("filters", "only");
   if (only == "all") filter.only = FileFilter::Only::All;
   if (only == "text") filter.only = FileFilter::Only::Text;

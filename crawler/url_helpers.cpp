@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::string_view kScheme = "http://";
 
-// Start of the last segment: one past the last "/", or 0.
-size_t LastSegmentStart(std::string_view address) {
-  size_t slash = address.rfind('/');
-  return slash == std::string_view::npos ? 0 : slash;
-}
-
 }  // namespace
 
 std::string HostPart(std::string_view address) {
@@ -47,17 +41,37 @@ std::string DirectoryOf(std::string_view localPath) {
                                          : std::string(localPath.substr(0, slash + 1));
 }
 
+namespace {
+
+// Where the extension of the address's path begins (after the first "." of the last segment, "\"
+// counting as "/"), and where the path ends; npos when there is no extension.
+std::pair<size_t, size_t> ExtensionRange(std::string_view address) {
+  size_t end = 0;
+  while (end < address.size() && address[end] != '?' && address[end] != '#') ++end;
+  size_t segment = end;
+  while (segment > 0 && address[segment - 1] != '/' && address[segment - 1] != '\\') --segment;
+  for (size_t i = segment; i < end; ++i) {
+    if (address[i] == '.') return {i + 1, end};
+  }
+  return {std::string_view::npos, end};
+}
+
+}  // namespace
+
 std::string ExtensionOf(std::string_view address) {
-  std::string path(address.substr(0, address.find_first_of("?#")));
-  std::replace(path.begin(), path.end(), '\\', '/');
-  size_t dot = path.find('.', LastSegmentStart(path));
-  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+  const auto [begin, end] = ExtensionRange(address);
+  if (begin == std::string_view::npos) return {};
+  return std::string(address.substr(begin, end - begin));
 }
 
 FileKind ClassifyLink(std::string_view address) {
-  const std::string ext = ToLowerAscii(ExtensionOf(address));
+  // Looked at for every link of every page: no copy of the address is made.
+  const auto [begin, end] = ExtensionRange(address);
+  const std::string_view ext =
+      begin == std::string_view::npos ? std::string_view() : address.substr(begin, end - begin);
   auto is = [&](std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), ext) != names.end();
+    return std::any_of(names.begin(), names.end(),
+                       [&](std::string_view name) { return EqualsIgnoringAsciiCase(ext, name); });
   };
   if (is({"", "htm", "html", "asp", "php"})) return FileKind::Page;
   if (is({"bmp", "jpg", "gif"})) return FileKind::Image;

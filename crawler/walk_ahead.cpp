@@ -9,7 +9,7 @@ namespace harvanta {
 namespace {
 
 // How many links one look ahead goes through at most.
-constexpr size_t kLinksLookedAt = 1024;
+constexpr size_t kLinksLookedAt = 96;
 
 class Foresight {
  public:

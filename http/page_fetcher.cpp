@@ -206,10 +206,16 @@ std::optional<ExchangeRequest> PageFetcher::BuildRequest(std::string_view addres
   if (!IsUsableHost(target.host) || target.port < 1 || target.port > 65535) return std::nullopt;
 
   // The default headers, written back into the caller's text.
-  if (!headers.empty() && !headers.ends_with("\r\n")) headers += "\r\n";
-  if (!ContainsNoCase(headers, "Accept: ")) headers += kAcceptLine;
-  if (!ContainsNoCase(headers, "Referer: ")) headers += "Referer: " + HeaderSafe(address) + "\r\n";
-  if (!ContainsNoCase(headers, "Accept-Language: ")) headers += "Accept-Language: zh-cn\r\n";
+  if (headers.empty()) {  // the usual case, without searching
+    headers = std::string(kAcceptLine) + "Referer: " + HeaderSafe(address) +
+              "\r\nAccept-Language: zh-cn\r\n";
+  } else {
+    if (!headers.ends_with("\r\n")) headers += "\r\n";
+    if (!ContainsNoCase(headers, "Accept: ")) headers += kAcceptLine;
+    if (!ContainsNoCase(headers, "Referer: "))
+      headers += "Referer: " + HeaderSafe(address) + "\r\n";
+    if (!ContainsNoCase(headers, "Accept-Language: ")) headers += "Accept-Language: zh-cn\r\n";
+  }
 
   if (method == "POST") {
     request.post = true;
