@@ -10,12 +10,19 @@ namespace harvanta {
 std::string CliUsage() {
   return "Usage: harvanta copy URL [--task NAME] [--root DIR] [--connections N] [--wait SECONDS]\n"
          "       harvanta analyze URL [--task NAME] [--root DIR] [--connections N]\n"
+         "       harvanta continue TASKDIR [--connections N] [--wait SECONDS]\n"
+         "       harvanta update TASKDIR [--connections N] [--wait SECONDS]\n"
          "       harvanta --help\n"
          "\n"
          "Copies a web site to the local disk.\n"
          "  copy      analyse the site from URL (save every page of its host, list every\n"
          "            other file), then download every listed file\n"
          "  analyze   the analysis only\n"
+         "  continue  go on with a task that was stopped or cut: files already in place are\n"
+         "            kept, a file cut half-way is fetched on from where it ended\n"
+         "  update    bring a task's copy up to date: everything is asked for only if it\n"
+         "            changed, a copy is replaced only by a file that arrived whole, new\n"
+         "            files are added; the counts are told at the end\n"
          "\n"
          "Options:\n"
          "  --task NAME   task name: the folder below the project root that receives the\n"
@@ -85,6 +92,10 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
     options.command = CliOptions::Command::Copy;
   } else if (command == "analyze") {
     options.command = CliOptions::Command::Analyze;
+  } else if (command == "continue") {
+    options.command = CliOptions::Command::Continue;
+  } else if (command == "update") {
+    options.command = CliOptions::Command::Update;
   } else {
     error = "unknown command '" + command + "'";
     return std::nullopt;
@@ -145,6 +156,21 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
       error = "more than one URL given";
       return std::nullopt;
     }
+  }
+  const bool again = options.command == CliOptions::Command::Continue ||
+                     options.command == CliOptions::Command::Update;
+  if (again) {
+    if (!haveUrl || options.url.empty()) {
+      error = "no task folder given";
+      return std::nullopt;
+    }
+    if (!options.taskName.empty() || !options.projectRoot.empty()) {
+      error = "--task and --root are taken from the task folder";
+      return std::nullopt;
+    }
+    options.taskFolder = std::move(options.url);
+    options.url.clear();
+    return options;
   }
   if (!haveUrl || options.url.empty()) {
     error = "no URL given";

@@ -9,9 +9,10 @@
 namespace harvanta {
 
 struct CliOptions {
-  enum class Command { Copy, Analyze, Help };
+  enum class Command { Copy, Analyze, Continue, Update, Help };
   Command command = Command::Help;
   std::string url;                                // as typed (UTF-8)
+  std::string taskFolder;                         // continue and update: the folder of the task
   std::string taskName;                           // empty: the start host
   std::string projectRoot;                        // empty: "./工程项目/" in the current folder
   std::optional<int> connections;                 // --connections N

@@ -13,6 +13,7 @@
 #include "crawler/crawl_texts.h"
 #include "crawler/download.h"
 #include "crawler/site_address.h"
+#include "crawler/task_record.h"
 #include "crawler/task_settings.h"
 #include "http/cookie_store.h"
 #include "http/page_fetcher.h"
@@ -67,28 +68,51 @@ int main(int argc, char** argv) {
   }
 
   AppState state;
-  state.startUrl = Utf8ToGbk(options->url);
-  const std::optional<std::string> start = NormalizeStartAddress(state.startUrl);
-  if (!options->taskName.empty()) {
-    state.taskName = Utf8ToGbk(options->taskName);
-  } else if (start) {
-    state.taskName = std::string(AuthorityOfAddress(*start));
-    if (!IsUsableTaskName(state.taskName)) {
-      std::fprintf(stderr,
-                   "harvanta: the host of '%s' cannot name a folder; give --task NAME\n\n%s",
-                   options->url.c_str(), CliUsage().c_str());
-      return kExitUsage;
-    }
-  }
-  // An address that cannot be opened at all still runs the analysis, which says so and writes
-  // nothing: the task name does not matter then.
+  const bool again = options->command == CliOptions::Command::Continue ||
+                     options->command == CliOptions::Command::Update;
+  std::optional<TaskRecord> record;
   const Installation installation = DescribeInstallation(ProgramFolder());
   state.options = WithTransferSettings(
       TaskOptions(), SettingsFile::Read(installation.programFolder / kSettingsFileName,
                                         installation.userSettingsFile));
+  if (again) {
+    // The task as its folder recorded it: name, start address, kind and options.
+    std::filesystem::path folder =
+        std::filesystem::absolute(options->taskFolder).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    record = ReadTaskRecord(folder);
+    if (!record) {
+      std::fprintf(stderr, "harvanta: '%s' holds no task to go on with (no %s in it)\n",
+                   options->taskFolder.c_str(), kTaskRecordName);
+      return kExitUsage;
+    }
+    state.projectRoot = folder.parent_path().string() + "/";
+    state.taskName = folder.filename().string();
+    state.taskKind = record->kind;
+    state.startUrl = record->startUrl;
+    state.options = record->options;
+    state.mode =
+        options->command == CliOptions::Command::Continue ? RunMode::Continue : RunMode::Update;
+  } else {
+    state.startUrl = Utf8ToGbk(options->url);
+    const std::optional<std::string> start = NormalizeStartAddress(state.startUrl);
+    if (!options->taskName.empty()) {
+      state.taskName = Utf8ToGbk(options->taskName);
+    } else if (start) {
+      state.taskName = std::string(AuthorityOfAddress(*start));
+      if (!IsUsableTaskName(state.taskName)) {
+        std::fprintf(stderr,
+                     "harvanta: the host of '%s' cannot name a folder; give --task NAME\n\n%s",
+                     options->url.c_str(), CliUsage().c_str());
+        return kExitUsage;
+      }
+    }
+    // An address that cannot be opened at all still runs the analysis, which says so and writes
+    // nothing: the task name does not matter then.
+    state.projectRoot = ProjectRootFor(options->projectRoot);
+  }
   if (options->connections) state.options.connections = *options->connections;
   if (options->wait) state.options.wait = *options->wait;
-  state.projectRoot = ProjectRootFor(options->projectRoot);
   state.projectFolder = state.projectRoot;
 
   struct sigaction action = {};
@@ -104,13 +128,20 @@ int main(int argc, char** argv) {
                        isatty(STDERR_FILENO) ? stderr : nullptr);
   CrawlContext context{state, fetcher, frontEnd};
 
-  AppendTaskRow(context, Texts().rowStaticTask, state.startUrl, Texts().stateWaiting);
-  const StageResult analysis = StartAnalysis(context);
-  frontEnd.EndStage();
-  if (analysis.end == StageEnd::Stopped) return kExitInterrupted;
-  if (analysis.end == StageEnd::StartFailed) return kExitStartFailed;
-  bool anyFailed = analysis.failed > 0;
-  if (options->command == CliOptions::Command::Copy) {
+  const std::string& kind = state.taskKind.empty() ? Texts().rowStaticTask : state.taskKind;
+  AppendTaskRow(context, kind, state.startUrl, Texts().stateWaiting);
+  bool anyFailed = false;
+  // Continuing a task whose analysis ended: its file list is taken up, not found again.
+  if (state.mode == RunMode::Continue && record->analysis == StageState::Finished) {
+    LoadAnalysedTask(state, *record);
+  } else {
+    const StageResult analysis = StartAnalysis(context);
+    frontEnd.EndStage();
+    if (analysis.end == StageEnd::Stopped) return kExitInterrupted;
+    if (analysis.end == StageEnd::StartFailed) return kExitStartFailed;
+    anyFailed = analysis.failed > 0;
+  }
+  if (options->command != CliOptions::Command::Analyze) {
     const StageResult download = StartDownload(context);
     frontEnd.EndStage();
     if (download.end == StageEnd::Stopped) return kExitInterrupted;

@@ -21,6 +21,10 @@ class AddressList {
   AddressList& operator=(const AddressList&) = delete;
 
   void Append(std::string_view address);
+  void Clear() {
+    index_.clear();
+    entries_.clear();
+  }
   // True when some entry has the same key as `address`.
   bool Contains(std::string_view address) const;
 

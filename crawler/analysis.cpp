@@ -1,15 +1,18 @@
 #include "crawler/analysis.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "crawler/crawl_texts.h"
 #include "crawler/fetch_page_links.h"
+#include "crawler/local_disk.h"
 #include "crawler/page_frame.h"
 #include "crawler/page_source.h"
 #include "crawler/site_address.h"
+#include "crawler/task_keeper.h"
 #include "crawler/url_helpers.h"
 #include "crawler/walk_ahead.h"
 
@@ -46,6 +49,18 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
   // Fetching ahead needs free slots, and is off when the task asks for a pause between requests.
   const bool fetchAhead = state.options.connections > 1 && state.options.wait.count() == 0;
   PageSource source(context, fetchAhead);
+  if (state.mode == RunMode::Update && context.keeper != nullptr) {
+    // Each page the copy holds is asked for only if it changed since.
+    const TaskRecord& earlier = context.keeper->earlier();
+    source.SetRequestLines([&state, &earlier](const std::string& address) {
+      const EntryRecord* entry = earlier.FindPage(address);
+      if (entry == nullptr || entry->state != EntryState::Done) return std::string();
+      const auto target = WritableTarget(state, LocalPathFor(state, address), /*asPage=*/true);
+      std::error_code ec;
+      return target && std::filesystem::exists(*target, ec) ? ConditionalLines(*entry)
+                                                            : std::string();
+    });
+  }
   CrawlOutcome outcome;
   std::vector<PageFrame> stack;
   auto enter = [&](const std::string& page) {
@@ -91,29 +106,94 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
   return outcome;
 }
 
+namespace {
+
+StageState StageStateOf(StageEnd end) {
+  switch (end) {
+    case StageEnd::Finished:
+      return StageState::Finished;
+    case StageEnd::Stopped:
+      return StageState::Stopped;
+    case StageEnd::StartFailed:
+      return StageState::StartFailed;
+  }
+  return StageState::Stopped;
+}
+
+// The file list of the record: the addresses the analysis listed, in its order, each with what
+// the record knew of it before.
+void RecordFileList(const AppState& state, TaskKeeper& keeper) {
+  std::vector<EntryRecord> files(state.fileList.size());
+  for (size_t i = 0; i < state.fileList.size(); ++i) {
+    if (const EntryRecord* known = keeper.earlier().FindFile(state.fileList[i])) files[i] = *known;
+    files[i].address = state.fileList[i];
+  }
+  keeper.record().SetFiles(std::move(files));
+}
+
+}  // namespace
+
+void LoadAnalysedTask(AppState& state, const TaskRecord& record) {
+  state.projectFolder = state.projectRoot + state.taskName + "/";
+  const std::optional<std::string> start = NormalizeStartAddress(state.startUrl);
+  state.startHost = start ? std::string(AuthorityOfAddress(*start)) : std::string();
+  state.visitedPages.Clear();
+  state.fileList.Clear();
+  state.counters = CrawlCounters();
+  state.updateCounts = UpdateCounts();
+  for (const EntryRecord& page : record.pages()) state.visitedPages.Append(page.address);
+  state.counters.pages = static_cast<int32_t>(record.pages().size());
+  for (const EntryRecord& file : record.files()) {
+    if (IsListedFile(state, file.address)) continue;
+    state.fileList.Append(file.address);
+    CountListed(state.counters, ClassifyLink(file.address));
+  }
+}
+
 StageResult StartAnalysis(CrawlContext& context) {
   AppState& state = context.state;
   state.projectFolder = state.projectRoot + state.taskName + "/";
   state.stopRequested = 0;
+  // A task is analysed from nothing each time: what an earlier analysis of this or another task
+  // found in this run is not carried over.
+  state.visitedPages.Clear();
+  state.fileList.Clear();
+  state.counters = CrawlCounters();
+  state.updateCounts = UpdateCounts();
   const std::optional<std::string> start = NormalizeStartAddress(state.startUrl);
   state.startHost = start ? std::string(AuthorityOfAddress(*start)) : std::string();
+
+  TaskKeeper keeper(state);
+  keeper.record().analysis = StageState::Running;
+  keeper.record().ClearPages();
+  keeper.Save();
+  context.keeper = &keeper;
   CrawlOutcome crawl;
   if (start) {
     StageTransfers transfers(context);
     crawl = CrawlPage(context, *start);
   }
+  context.keeper = nullptr;
+
   StageResult result;
   if (state.stopRequested) {
-    context.frontEnd.ShowMessage(Texts().analysisStopped);
     result.end = StageEnd::Stopped;
-    return result;
-  }
-  if (!start || crawl.firstPageFailed) {
-    context.frontEnd.ShowMessage(Texts().startFailed);
+  } else if (!start || crawl.firstPageFailed) {
     result.end = StageEnd::StartFailed;
-    return result;
   }
   result.failed = crawl.failedPages;
+  keeper.record().analysis = StageStateOf(result.end);
+  RecordFileList(state, keeper);
+  keeper.Save();
+
+  if (result.end == StageEnd::Stopped) {
+    context.frontEnd.ShowMessage(Texts().analysisStopped);
+    return result;
+  }
+  if (result.end == StageEnd::StartFailed) {
+    context.frontEnd.ShowMessage(Texts().startFailed);
+    return result;
+  }
   context.frontEnd.ShowMessage(Texts().analysisDone);
   if (result.failed > 0) context.frontEnd.ShowMessage(PagesFailedText(result.failed));
   context.frontEnd.StopTask();

@@ -5,6 +5,7 @@
 
 #include "crawler/crawl_context.h"
 #include "crawler/stage_result.h"
+#include "crawler/task_record.h"
 
 namespace harvanta {
 
@@ -12,6 +13,10 @@ namespace harvanta {
 // ended: the completion message (with the number of pages that failed, if any), the stop
 // message, or the message that the start address cannot be opened.
 StageResult StartAnalysis(CrawlContext& context);
+
+// Takes up the analysis an earlier run recorded, instead of running it again: the task folder,
+// the site of the start address, and the file list with the counters of its kinds.
+void LoadAnalysedTask(AppState& state, const TaskRecord& record);
 
 struct CrawlOutcome {
   bool firstPageFailed = false;  // the page crawl started from could not be fetched or written

@@ -7,10 +7,14 @@
 
 namespace harvanta {
 
+class TaskKeeper;
+
 struct CrawlContext {
   AppState& state;
   PageFetcher& fetcher;
   CrawlFrontEnd& frontEnd;
+  // The record of the task while a stage runs (the stage sets it).
+  TaskKeeper* keeper = nullptr;
 };
 
 // While it lives, the fetcher's transfers run as the task asks (connections, pause between

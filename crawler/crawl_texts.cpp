@@ -116,6 +116,12 @@ std::string DownloadStatusLine(const DownloadProgress& p) {
   return line;
 }
 
+std::string UpdateCountsText(const UpdateCounts& c) {
+  return G("更新结果：新增 ") + std::to_string(c.added) + G(" 个，已更改 ") +
+         std::to_string(c.changed) + G(" 个，未改变 ") + std::to_string(c.unchanged) +
+         G(" 个，失败 ") + std::to_string(c.failed) + G(" 个。");
+}
+
 std::string PagesFailedText(int count) {
   return G("有 ") + std::to_string(count) + G(" 个页面无法打开。");
 }

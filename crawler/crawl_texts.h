@@ -44,6 +44,9 @@ std::string DownloadStatusLine(const DownloadProgress& progress);
 std::string PagesFailedText(int count);
 std::string FilesFailedText(int count);
 
+// "更新结果：新增 A 个，已更改 C 个，未改变 U 个，失败 F 个。" in GBK: what an update found.
+std::string UpdateCountsText(const UpdateCounts& counts);
+
 // "已采集文件:3 图片:10 FLASH:0 压缩文件:0 执行文件:0 文件其它:0" in GBK.
 std::string StatusLine(const CrawlCounters& counters);
 

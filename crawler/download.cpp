@@ -1,11 +1,15 @@
 #include "crawler/download.h"
 
+#include <charconv>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <system_error>
 
 #include "crawler/crawl_texts.h"
 #include "crawler/local_disk.h"
+#include "crawler/task_keeper.h"
 #include "crawler/url_helpers.h"
 #include "http/file_body.h"
 
@@ -16,120 +20,271 @@ using Clock = std::chrono::steady_clock;
 
 // How often rows and the progress change while bytes arrive.
 constexpr auto kShowEvery = std::chrono::milliseconds(250);
+// A file this large is noted in the task record as soon as it starts to arrive, so that a run
+// cut while it arrives leaves what is needed to fetch only its rest.
+constexpr std::uint64_t kNoteAtStart = 1 << 20;
+
+// True when a Content-Range ("bytes 100-999/1000") carries the rest of a body from `from` on.
+bool CarriesTheRestFrom(std::string_view contentRange, std::uint64_t from) {
+  if (!contentRange.starts_with("bytes ")) return false;
+  contentRange.remove_prefix(6);
+  std::uint64_t first = 0;
+  auto [end, error] =
+      std::from_chars(contentRange.data(), contentRange.data() + contentRange.size(), first);
+  return error == std::errc() && first == from &&
+         end != contentRange.data() + contentRange.size() && *end == '-';
+}
 
 // One file on its way to the disk.
 struct FileJob {
-  FileJob(int row, std::filesystem::path target) : row(row), body(std::move(target)) {}
-  int row;
-  FileBody body;
+  int row = 0;
+  std::string address;
+  std::filesystem::path target;
+  bool hadCopy = false;  // a copy was there when the file started
+  std::unique_ptr<FileBody> body;
   std::unique_ptr<HttpExchange> exchange;
-  std::string shownState;  // what its row says now
+  std::string shownState;   // what its row says now
+  bool noted = false;       // noted in the task record when it started to arrive
+  bool wholeAsked = false;  // asked again for the whole file after a range was refused
 };
 
-ExchangeOptions FileExchangeOptions() {
-  ExchangeOptions options;
-  options.http2 = true;
-  options.retryWhenBusy = true;
-  return options;
-}
+class Download {
+ public:
+  explicit Download(CrawlContext& context)
+      : context_(context),
+        state_(context.state),
+        texts_(Texts()),
+        pool_(context.fetcher.Transfers()),
+        started_(Clock::now()) {
+    progress_.filesTotal = static_cast<int>(state_.fileList.size());
+  }
+
+  int Run() {
+    const size_t count = state_.fileList.size();
+    size_t next = 0;
+    // Files start in the order of the list, each with its row, as slots come free; they end in
+    // whatever order their bytes arrive.
+    for (;;) {
+      while (next < count && pool_.HasFreeSlot() && !state_.stopRequested) StartFile(next++);
+      Show(false);
+      if (context_.keeper) context_.keeper->SaveIfDue();
+      if (running_.empty() && (next >= count || state_.stopRequested)) break;
+      pool_.Step();  // the stop command ends every running file at once
+    }
+    Show(true);
+    return progress_.failed;
+  }
+
+ private:
+  const EntryRecord* Known(const std::string& address) const {
+    return context_.keeper ? context_.keeper->earlier().FindFile(address) : nullptr;
+  }
+
+  void StartFile(size_t index) {
+    const std::string address = state_.fileList[index];
+    const auto target = WritableTarget(state_, LocalPathFor(state_, address), /*asPage=*/false);
+    std::error_code ec;
+    const bool hadCopy = target && std::filesystem::is_regular_file(*target, ec);
+    const EntryRecord* known = Known(address);
+    // Continuing: a file that arrived whole in an earlier run is kept as it is.
+    if (state_.mode == RunMode::Continue && hadCopy && known && known->state == EntryState::Done) {
+      ++progress_.filesDone;
+      return;
+    }
+    const int row = AppendTaskRow(context_, texts_.rowDownloaded, address, texts_.stateDownloading);
+    if (!target) {
+      EndFile(row, address, nullptr, false);
+      return;
+    }
+    auto job = std::make_unique<FileJob>();
+    job->row = row;
+    job->address = address;
+    job->target = *target;
+    job->hadCopy = hadCopy;
+    FileJob& file = *job;
+    running_.emplace(row, std::move(job));
+    Launch(file, /*whole=*/state_.mode == RunMode::Fresh);
+  }
+
+  // Sends the request of a file: for the rest of a partial file when one is there (and `whole`
+  // does not forbid it); in an update, only if the copy changed.
+  void Launch(FileJob& file, bool whole) {
+    file.body = std::make_unique<FileBody>(file.target, FileBody::Kind::Resumable);
+    ExchangeOptions options;
+    options.http2 = true;
+    options.retryWhenBusy = true;
+    const EntryRecord* known = Known(file.address);
+    const std::uint64_t kept = whole ? 0 : file.body->kept();
+    if (kept > 0) {
+      options.extraHeaders = "Range: bytes=" + std::to_string(kept) + "-\r\n";
+      // The rest is taken only if the file is still the one the part came from.
+      if (known) options.extraHeaders += IfRangeLine(*known);
+    } else if (state_.mode == RunMode::Update && file.hadCopy && known &&
+               known->state == EntryState::Done) {
+      options.extraHeaders = ConditionalLines(*known);
+    }
+    FileJob* job = &file;
+    file.exchange = context_.fetcher.NewGet(
+        file.address, options,
+        [this, job, kept](std::string_view piece) { return Write(*job, kept, piece); });
+    if (!file.exchange) {
+      End(file, false);
+      return;
+    }
+    pool_.Start(*file.exchange, [this, job](PooledTransfer&) { Arrived(*job); });
+  }
+
+  bool Write(FileJob& file, std::uint64_t kept, std::string_view piece) {
+    if (!file.noted) {
+      file.noted = true;
+      const int status = file.exchange->liveStatus();
+      if (kept > 0) {
+        const bool rest = status == 206;
+        // A range that does not start where the part ends would corrupt the file.
+        if (rest && !CarriesTheRestFrom(file.exchange->liveResponse().contentRange, kept))
+          return false;
+        file.body->Continue(rest);
+      }
+      const std::uint64_t expected = file.exchange->report().expectedBytes;
+      if (context_.keeper && expected + kept >= kNoteAtStart) {
+        EntryRecord& entry = context_.keeper->record().File(file.address);
+        const ResponseInfo& response = file.exchange->liveResponse();
+        if (status == 200) KeepValidators(entry, response.lastModified, response.etag);
+        context_.keeper->SaveIfDue(/*soon=*/true);
+      }
+    }
+    return file.body->Write(piece);
+  }
+
+  void Arrived(FileJob& file) {
+    const FetchReport& report = file.exchange->report();
+    progress_.bytes += report.bytes;
+    bytesOfEndedFiles_ += report.bytes;
+    // The server refused the range (the part is as long as the file, or longer): ask for all.
+    if (report.status == 416 && !file.wholeAsked && !report.aborted) {
+      file.wholeAsked = true;
+      file.body->Finish(false);
+      Launch(file, /*whole=*/true);
+      return;
+    }
+    if (report.connected && report.complete && report.status == 304) {
+      file.body->Finish(false);  // the copy stays untouched
+      ++state_.updateCounts.unchanged;
+      Note(file, EntryState::Done, /*keepValidators=*/true);
+      End(file, true);
+      return;
+    }
+    const bool whole = file.body->Finish(report.Succeeded());
+    if (state_.mode == RunMode::Update) {
+      if (!whole) {
+        ++state_.updateCounts.failed;
+      } else if (file.hadCopy) {
+        ++state_.updateCounts.changed;
+      } else {
+        ++state_.updateCounts.added;
+      }
+    }
+    Note(file, whole ? EntryState::Done : EntryState::Failed, /*keepValidators=*/!whole);
+    End(file, whole);
+  }
+
+  void Note(FileJob& file, EntryState stateOfFile, bool keepValidators) {
+    if (context_.keeper == nullptr) return;
+    EntryRecord& entry = context_.keeper->record().File(file.address);
+    entry.state = stateOfFile;
+    if (stateOfFile == EntryState::Done) {
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(file.target, ec);
+      entry.size = ec ? 0 : size;
+    }
+    if (!keepValidators) {
+      const ResponseInfo& response = file.exchange->response();
+      KeepValidators(entry, response.lastModified, response.etag);
+    }
+    context_.keeper->SaveIfDue();
+  }
+
+  void End(FileJob& file, bool whole) { EndFile(file.row, file.address, &file, whole); }
+
+  void EndFile(int row, const std::string& address, FileJob* job, bool whole) {
+    ++progress_.filesDone;
+    if (!whole) ++progress_.failed;
+    if (job == nullptr && context_.keeper) {
+      context_.keeper->record().File(address).state = EntryState::Failed;
+    }
+    context_.frontEnd.SetRowState(row, whole ? texts_.stateDownloaded : texts_.stateDownloadFailed);
+    running_.erase(row);  // ends the job: the pool no longer refers to it
+  }
+
+  void Show(bool now) {
+    const Clock::time_point at = Clock::now();
+    if (!now && at - shownAt_ < kShowEvery) return;
+    shownAt_ = at;
+    progress_.bytes = bytesOfEndedFiles_;
+    for (auto& [row, job] : running_) {
+      if (!job->exchange) continue;
+      const FetchReport& report = job->exchange->report();
+      progress_.bytes += report.bytes;
+      std::string state = DownloadingText(report.bytes, report.expectedBytes);
+      if (state != job->shownState) {
+        job->shownState = state;
+        context_.frontEnd.SetRowState(row, state);
+      }
+    }
+    const double seconds = std::chrono::duration<double>(at - started_).count();
+    progress_.bytesPerSecond = seconds > 0 ? static_cast<double>(progress_.bytes) / seconds : 0;
+    progress_.timeLeft.reset();
+    if (progress_.filesDone > 0) {
+      const double left =
+          seconds * (progress_.filesTotal - progress_.filesDone) / progress_.filesDone;
+      progress_.timeLeft = std::chrono::seconds(static_cast<long long>(left + 0.5));
+    }
+    context_.frontEnd.ShowDownloadProgress(progress_);
+  }
+
+  CrawlContext& context_;
+  AppState& state_;
+  const CrawlTexts& texts_;
+  TransferPool& pool_;
+  const Clock::time_point started_;
+  DownloadProgress progress_;
+  std::uint64_t bytesOfEndedFiles_ = 0;
+  std::map<int, std::unique_ptr<FileJob>> running_;  // by row
+  Clock::time_point shownAt_{};
+};
 
 }  // namespace
 
 int DownloadAll(CrawlContext& context) {
-  AppState& state = context.state;
-  const CrawlTexts& texts = Texts();
-  TransferPool& pool = context.fetcher.Transfers();
-  const size_t count = state.fileList.size();
-  const Clock::time_point started = Clock::now();
-
-  DownloadProgress progress;
-  progress.filesTotal = static_cast<int>(count);
-  std::uint64_t bytesOfEndedFiles = 0;
-  std::map<int, std::unique_ptr<FileJob>> running;  // by row
-  Clock::time_point shownAt{};
-
-  auto endFile = [&](int row, bool whole) {
-    ++progress.filesDone;
-    if (!whole) ++progress.failed;
-    context.frontEnd.SetRowState(row, whole ? texts.stateDownloaded : texts.stateDownloadFailed);
-  };
-  auto show = [&](bool now) {
-    const Clock::time_point at = Clock::now();
-    if (!now && at - shownAt < kShowEvery) return;
-    shownAt = at;
-    progress.bytes = bytesOfEndedFiles;
-    for (auto& [row, job] : running) {
-      const FetchReport& report = job->exchange->report();
-      progress.bytes += report.bytes;
-      std::string state = DownloadingText(report.bytes, report.expectedBytes);
-      if (state != job->shownState) {
-        job->shownState = state;
-        context.frontEnd.SetRowState(row, state);
-      }
-    }
-    const double seconds = std::chrono::duration<double>(at - started).count();
-    progress.bytesPerSecond = seconds > 0 ? static_cast<double>(progress.bytes) / seconds : 0;
-    progress.timeLeft.reset();
-    if (progress.filesDone > 0) {
-      const double left = seconds * (progress.filesTotal - progress.filesDone) / progress.filesDone;
-      progress.timeLeft = std::chrono::seconds(static_cast<long long>(left + 0.5));
-    }
-    context.frontEnd.ShowDownloadProgress(progress);
-  };
-
-  // Files start in the order of the list, each with its row, as slots come free; they end in
-  // whatever order their bytes arrive.
-  size_t next = 0;
-  for (;;) {
-    while (next < count && pool.HasFreeSlot() && !state.stopRequested) {
-      const std::string address = state.fileList[next++];
-      const int row = AppendTaskRow(context, texts.rowDownloaded, address, texts.stateDownloading);
-      auto target = WritableTarget(state, LocalPathFor(state, address), /*asPage=*/false);
-      if (!target) {
-        endFile(row, false);
-        continue;
-      }
-      auto job = std::make_unique<FileJob>(row, *target);
-      FileJob* file = job.get();
-      file->shownState = texts.stateDownloading;
-      file->exchange = context.fetcher.NewGet(
-          address, FileExchangeOptions(),
-          [file](std::string_view piece) { return file->body.Write(piece); });
-      if (!file->exchange) {
-        endFile(row, false);
-        continue;
-      }
-      running.emplace(row, std::move(job));
-      pool.Start(*file->exchange, [&, file](PooledTransfer&) {
-        const FetchReport& report = file->exchange->report();
-        bytesOfEndedFiles += report.bytes;
-        endFile(file->row, file->body.Finish(report.Succeeded()));
-        running.erase(file->row);
-      });
-    }
-    show(false);
-    if (running.empty() && (next >= count || state.stopRequested)) break;
-    pool.Step();  // the stop command ends every running file at once
-  }
-  show(true);
-  return progress.failed;
+  return Download(context).Run();
 }
 
 StageResult StartDownload(CrawlContext& context) {
   AppState& state = context.state;
   state.stopRequested = 0;
+  TaskKeeper keeper(state);
+  keeper.record().download = StageState::Running;
+  keeper.Save();
+  context.keeper = &keeper;
   StageResult result;
   {
     StageTransfers transfers(context);
     result.failed = DownloadAll(context);
   }
-  if (state.stopRequested) {
+  context.keeper = nullptr;
+  if (state.stopRequested) result.end = StageEnd::Stopped;
+  keeper.record().download =
+      result.end == StageEnd::Stopped ? StageState::Stopped : StageState::Finished;
+  keeper.Save();
+
+  if (result.end == StageEnd::Stopped) {
     context.frontEnd.ShowMessage(Texts().downloadStopped);
-    result.end = StageEnd::Stopped;
     return result;
   }
   context.frontEnd.ShowMessage(Texts().downloadDone);
   if (result.failed > 0) context.frontEnd.ShowMessage(FilesFailedText(result.failed));
+  if (state.mode == RunMode::Update)
+    context.frontEnd.ShowMessage(UpdateCountsText(state.updateCounts));
   context.frontEnd.ShowMessage(Texts().projectDone);
   context.frontEnd.StopTask();
   return result;

@@ -1,25 +1,74 @@
 #include "crawler/fetch_page_links.h"
 
+#include <system_error>
+
 #include "crawler/extract_links.h"
 #include "crawler/local_disk.h"
 #include "crawler/page_source.h"
+#include "crawler/task_keeper.h"
 #include "crawler/url_helpers.h"
 #include "platform/file_system.h"
 
 namespace harvanta {
+namespace {
+
+// Notes in the task record what became of a page.
+void Note(CrawlContext& context, std::string_view pageAddress, const FetchedPage& page,
+          EntryState state, std::uint64_t size) {
+  if (context.keeper == nullptr) return;
+  EntryRecord& entry = context.keeper->record().Page(pageAddress);
+  entry.state = state;
+  if (state == EntryState::Done) {
+    entry.size = size;
+    // An unchanged page keeps the validators it was copied with.
+    if (page.report.status != 304)
+      KeepValidators(entry, page.response.lastModified, page.response.etag);
+  }
+  context.keeper->SaveIfDue();
+}
+
+}  // namespace
 
 PageOutcome SavePageLinks(CrawlContext& context, std::string_view pageAddress,
                           const FetchedPage& page, std::vector<std::string>& links) {
   links.clear();
-  // A failed fetch (no connection, an error status, a cut body) writes nothing and yields no
-  // links: the failure bytes are not the page.
-  if (!page.report.Succeeded()) return PageOutcome::NotFetched;
+  AppState& state = context.state;
+  UpdateCounts& counts = state.updateCounts;
+  const auto target = WritableTarget(state, LocalPathFor(state, pageAddress), /*asPage=*/true);
 
-  bool written = false;
-  if (auto target = WritableTarget(context.state, LocalPathFor(context.state, pageAddress),
-                                   /*asPage=*/true)) {
-    written = WriteFileCreatingFolders(*target, page.body);
+  // Unchanged since the copy (an update asked so): the copy stays as it is, and its links are
+  // read from it.
+  const FetchReport& report = page.report;
+  if (report.connected && report.complete && !report.aborted && report.status == 304) {
+    if (auto bytes = target ? ReadWholeFile(*target) : std::nullopt) {
+      links = ExtractLinks(*bytes, page.finalAddress);
+      ++counts.unchanged;
+      Note(context, pageAddress, page, EntryState::Done, bytes->size());
+      return PageOutcome::Saved;
+    }
   }
+  // A failed fetch (no connection, an error status, a cut body) writes nothing and yields no
+  // links: the failure bytes are not the page, and a copy from before stays.
+  if (!report.Succeeded()) {
+    if (state.mode == RunMode::Update) ++counts.failed;
+    Note(context, pageAddress, page, EntryState::Failed, 0);
+    return PageOutcome::NotFetched;
+  }
+
+  std::error_code ec;
+  const bool hadCopy = target && std::filesystem::exists(*target, ec);
+  const bool written = target && WriteFileCreatingFolders(*target, page.body);
+  if (state.mode == RunMode::Update) {
+    if (!written) {
+      ++counts.failed;
+    } else if (hadCopy) {
+      ++counts.changed;
+    } else {
+      ++counts.added;
+    }
+  }
+  Note(context, pageAddress, page, written ? EntryState::Done : EntryState::Failed,
+       page.body.size());
   links = page.links;
   return written ? PageOutcome::Saved : PageOutcome::NotWritten;
 }

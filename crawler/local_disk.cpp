@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "crawler/task_record.h"
 #include "platform/disk_name.h"
 #include "platform/file_system.h"
 
@@ -62,6 +63,10 @@ std::optional<fs::path> WritableTarget(const AppState& state, std::string_view l
   // folder outside the project root, where a site's paths could replace the program's own files.
   // Nothing is written for such a task.
   if (!TaskFolderIsInsideRoot(state)) return std::nullopt;
+  // The task's own record is not the site's to replace.
+  if (localPath.size() == state.projectFolder.size() + std::string_view(kTaskRecordName).size() &&
+      localPath.starts_with(state.projectFolder) && localPath.ends_with(kTaskRecordName))
+    return std::nullopt;
   fs::path target = DiskPathOf(localPath);
   std::error_code ec;
   const bool namesFolder = localPath.back() == '/' || fs::is_directory(target, ec);

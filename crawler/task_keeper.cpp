@@ -1,5 +1,6 @@
 #include "crawler/task_keeper.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "crawler/crawl_texts.h"
@@ -14,7 +15,33 @@ constexpr auto kSaveEvery = std::chrono::seconds(2);
 // How soon an urgent change is written at the latest.
 constexpr auto kSaveSoon = std::chrono::milliseconds(300);
 
+// A value that can go into a request line as it is: no control byte.
+bool FitsARequestLine(std::string_view value) {
+  return !value.empty() && value.size() <= 1024 &&
+         std::none_of(value.begin(), value.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 }  // namespace
+
+std::string ConditionalLines(const EntryRecord& entry) {
+  std::string lines;
+  if (FitsARequestLine(entry.etag)) lines += "If-None-Match: " + entry.etag + "\r\n";
+  if (FitsARequestLine(entry.lastModified))
+    lines += "If-Modified-Since: " + entry.lastModified + "\r\n";
+  return lines;
+}
+
+std::string IfRangeLine(const EntryRecord& entry) {
+  if (FitsARequestLine(entry.etag)) return "If-Range: " + entry.etag + "\r\n";
+  if (FitsARequestLine(entry.lastModified)) return "If-Range: " + entry.lastModified + "\r\n";
+  return {};
+}
+
+void KeepValidators(EntryRecord& entry, std::string_view lastModified, std::string_view etag) {
+  entry.lastModified = FitsARequestLine(lastModified) ? std::string(lastModified) : std::string();
+  entry.etag = FitsARequestLine(etag) ? std::string(etag) : std::string();
+}
 
 TaskKeeper::TaskKeeper(const AppState& state) : folder_(DiskPathOf(state.projectFolder)) {
   // Only a task folder that lies below the project root ever holds anything of the task.

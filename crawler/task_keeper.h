@@ -12,6 +12,17 @@
 
 namespace harvanta {
 
+// The request lines that ask for an entry only if it changed since the copy was made
+// (If-None-Match, If-Modified-Since); empty when the entry has no validators.
+std::string ConditionalLines(const EntryRecord& entry);
+
+// The request line that asks for the rest of a partial file only if the file is still the one
+// of the entry's validators (If-Range); empty when it has none.
+std::string IfRangeLine(const EntryRecord& entry);
+
+// The validators of an answer, kept in an entry.
+void KeepValidators(EntryRecord& entry, std::string_view lastModified, std::string_view etag);
+
 class TaskKeeper {
  public:
   // The record of the task in AppState::projectFolder (kind, name, start address and options

@@ -73,21 +73,32 @@ const EntryRecord* FindEntry(const std::vector<EntryRecord>& entries,
 }  // namespace
 
 const EntryRecord* TaskRecord::FindPage(std::string_view address) const {
-  return FindEntry(pages, pageIndex_, address);
+  return FindEntry(pages_, pageIndex_, address);
 }
 const EntryRecord* TaskRecord::FindFile(std::string_view address) const {
-  return FindEntry(files, fileIndex_, address);
+  return FindEntry(files_, fileIndex_, address);
 }
 EntryRecord& TaskRecord::Page(std::string_view address) {
-  return EntryOf(pages, pageIndex_, address);
+  return EntryOf(pages_, pageIndex_, address);
 }
 EntryRecord& TaskRecord::File(std::string_view address) {
-  return EntryOf(files, fileIndex_, address);
+  return EntryOf(files_, fileIndex_, address);
+}
+
+void TaskRecord::ClearPages() {
+  pages_.clear();
+  pageIndex_.clear();
+}
+
+void TaskRecord::SetFiles(std::vector<EntryRecord> list) {
+  files_.clear();
+  fileIndex_.clear();
+  for (EntryRecord& entry : list) File(entry.address) = std::move(entry);
 }
 
 std::string TaskRecordText(const TaskRecord& record) {
   std::string out = std::string(kHeader) + "\n";
-  out.reserve(64 * (record.pages.size() + record.files.size()) + 256);
+  out.reserve(64 * (record.pages().size() + record.files().size()) + 256);
   AddLine(out, {"kind", record.kind});
   AddLine(out, {"name", record.name});
   AddLine(out, {"start", record.startUrl});
@@ -95,8 +106,8 @@ std::string TaskRecordText(const TaskRecord& record) {
   AddLine(out, {"wait", std::to_string(record.options.wait.count())});
   AddLine(out, {"analysis", kStageNames[static_cast<size_t>(record.analysis)]});
   AddLine(out, {"download", kStageNames[static_cast<size_t>(record.download)]});
-  for (const auto* list : {&record.pages, &record.files}) {
-    const std::string_view tag = list == &record.pages ? "page" : "file";
+  for (const auto* list : {&record.pages(), &record.files()}) {
+    const std::string_view tag = list == &record.pages() ? "page" : "file";
     for (const EntryRecord& entry : *list) {
       AddLine(out, {tag, kEntryNames[static_cast<size_t>(entry.state)], std::to_string(entry.size),
                     entry.lastModified, entry.etag, entry.address});

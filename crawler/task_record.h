@@ -47,8 +47,10 @@ struct TaskRecord {
   TaskOptions options;
   StageState analysis = StageState::NotRun;
   StageState download = StageState::NotRun;
-  std::vector<EntryRecord> pages;
-  std::vector<EntryRecord> files;
+  // Pages and files, in the order they were noted; changed only through the calls below, which
+  // keep the look-up by address right.
+  const std::vector<EntryRecord>& pages() const { return pages_; }
+  const std::vector<EntryRecord>& files() const { return files_; }
 
   // The entry of an address (by AddressKey), or null.
   const EntryRecord* FindPage(std::string_view address) const;
@@ -56,8 +58,13 @@ struct TaskRecord {
   // The entry of an address, added when missing.
   EntryRecord& Page(std::string_view address);
   EntryRecord& File(std::string_view address);
+  void ClearPages();
+  // Replaces the file list, in its order.
+  void SetFiles(std::vector<EntryRecord> files);
 
  private:
+  std::vector<EntryRecord> pages_;
+  std::vector<EntryRecord> files_;
   std::unordered_map<std::string, size_t> pageIndex_;
   std::unordered_map<std::string, size_t> fileIndex_;
   friend std::optional<TaskRecord> ParseTaskRecord(std::string_view text);

@@ -9,6 +9,7 @@
 #include "crawler/crawl_texts.h"
 #include "crawler/download.h"
 #include "crawler/fetch_page_links.h"
+#include "crawler/task_record.h"
 #include "http/cookie_store.h"
 #include "http/page_fetcher.h"
 #include "tests/crawler/recording_front_end.h"
@@ -144,7 +145,8 @@ TEST_F(CrawlTest, ResolvesLinksAsABrowserDoes) {
   for (const auto& entry : fs::recursive_directory_iterator(TaskFile("")))
     names.push_back(fs::relative(entry.path(), TaskFile("")).string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Index.html", "docs", "index.html", "os.html"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".harvanta-task", "Index.html", "docs", "index.html",
+                                             "os.html"}));
   // The page reached through the redirect is saved under the address that named it.
   EXPECT_EQ(test::ReadFile(TaskFile("docs")).substr(0, 21), "<a href=\"../os.html\">");
 }
@@ -315,7 +317,7 @@ TEST_F(CrawlTest, FetchingAheadChangesOnlyTheOrderOfTheRequests) {
     Run result{recorder.rows, recorder.statuses, recorder.messages, {}, {}};
     const fs::path folder = dir.path() / "工程项目" / task;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-      if (entry.is_regular_file())
+      if (entry.is_regular_file() && entry.path().filename() != kTaskRecordName)
         result.files[fs::relative(entry.path(), folder).string()] = test::ReadFile(entry.path());
     const auto all = site.requested();
     result.requests.assign(all.begin() + static_cast<long>(before), all.end());

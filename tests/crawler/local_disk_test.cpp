@@ -41,6 +41,10 @@ TEST(WritableTarget, KeepsEveryWriteBelowTheTaskFolder) {
   EXPECT_EQ(target("http://h/a?x=/../../../y", true), std::nullopt);
   EXPECT_EQ(target("http://h/a/../../../x.gif", false), std::nullopt);
   EXPECT_EQ(target("http://other/x.gif", false), std::nullopt);
+  // The task's record is never a site's file.
+  EXPECT_EQ(target("http://h/.harvanta-task", false), std::nullopt);
+  EXPECT_EQ(target("http://h/.harvanta-task", true), std::nullopt);
+  EXPECT_EQ(target("http://h/d/.harvanta-task", false), fs::path(task + "d/.harvanta-task"));
   state.startHost = "";
   EXPECT_EQ(target("/etc/x", true), std::nullopt);
 

@@ -1,0 +1,71 @@
+#include "crawler/task_record.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/code_page.h"
+#include "tests/support/temp_dir.h"
+
+namespace harvanta {
+namespace {
+
+TEST(TaskRecord, ReadsBackWhatWasWritten) {
+  TaskRecord record;
+  record.kind = Utf8ToGbk("动态任务");
+  record.name = Utf8ToGbk("名字\twith a tab");
+  record.startUrl = "http://h.test/start\nline";  // as typed, whatever it holds
+  record.options.connections = 7;
+  record.options.wait = std::chrono::milliseconds(1500);
+  record.options.login = {"user", "secret"};
+  record.analysis = StageState::Finished;
+  record.download = StageState::Stopped;
+  EntryRecord& page = record.Page("http://h.test/");
+  page.state = EntryState::Done;
+  page.size = 1234;
+  page.etag = "\"abc\\def\"";
+  page.lastModified = "Sun, 06 Nov 1994 08:49:37 GMT";
+  record.File("http://h.test/a.gif").state = EntryState::Failed;
+  EntryRecord& big = record.File("https://h.test/big.zip");
+  big.size = 5000000000ull;
+
+  test::TempDir dir;
+  ASSERT_TRUE(WriteTaskRecord(dir.path() / "t", record));
+  const std::optional<TaskRecord> read = ReadTaskRecord(dir.path() / "t");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->kind, record.kind);
+  EXPECT_EQ(read->name, record.name);
+  EXPECT_EQ(read->startUrl, record.startUrl);
+  EXPECT_EQ(read->options.connections, 7);
+  EXPECT_EQ(read->options.wait, std::chrono::milliseconds(1500));
+  EXPECT_EQ(read->analysis, StageState::Finished);
+  EXPECT_EQ(read->download, StageState::Stopped);
+  ASSERT_EQ(read->pages().size(), 1u);
+  EXPECT_EQ(read->pages()[0].etag, page.etag);
+  EXPECT_EQ(read->pages()[0].lastModified, page.lastModified);
+  EXPECT_EQ(read->pages()[0].size, 1234u);
+  ASSERT_EQ(read->files().size(), 2u);
+  EXPECT_EQ(read->files()[0].state, EntryState::Failed);
+  EXPECT_EQ(read->files()[1].size, 5000000000ull);
+  // Found again by address, the http and https forms alike.
+  ASSERT_NE(read->FindFile("http://h.test/big.zip"), nullptr);
+  EXPECT_EQ(read->FindFile("http://h.test/big.zip")->size, 5000000000ull);
+  // A login is never written.
+  const std::string text = test::ReadFile(dir.path() / "t" / kTaskRecordName);
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+  EXPECT_TRUE(read->options.login.empty());
+}
+
+TEST(TaskRecord, RefusesOtherTextsAndSkipsLinesItDoesNotKnow) {
+  for (const char* text : {"", "harvanta-task\t2\n", "kind\tx\n", "harvanta-task\t1"})
+    EXPECT_FALSE(ParseTaskRecord(text).has_value()) << text;
+  const auto record = ParseTaskRecord(
+      "harvanta-task\t1\nkind\tk\nfuture\tline\tof\tsome\tkind\nfile\tdone\tnot-a-number\t\t\tx\n"
+      "file\tweird\t1\t\t\ty\nfile\tdone\t3\t\t\thttp://h/z\nconnections\t99\n");
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->kind, "k");
+  ASSERT_EQ(record->files().size(), 1u);
+  EXPECT_EQ(record->files()[0].address, "http://h/z");
+  EXPECT_EQ(record->options.connections, 16);
+}
+
+}  // namespace
+}  // namespace harvanta
