@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "crawler/crawl_scope.h"
 #include "crawler/crawl_texts.h"
 #include "crawler/fetch_page_links.h"
 #include "crawler/local_disk.h"
@@ -91,13 +92,14 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
       continue;
     }
     const std::string link = frame.Take(state);
-    const FileKind kind = ClassifyLink(link);
-    if (kind == FileKind::Page) {
+    if (RoleOf(state, link) != LinkRole::File) {
+      // A page, or a style sheet of a complete copy: both are entered and count as pages.
       if (IsVisitedPage(state, link)) continue;
       ++state.counters.pages;
       if (enter(link) != PageOutcome::Saved) ++outcome.failedPages;  // invalidates `frame`
     } else {
       if (IsListedFile(state, link)) continue;
+      const FileKind kind = ClassifyLink(link);
       state.fileList.Append(link);
       CountListed(state.counters, kind);
       AppendTaskRow(context, RowTitleFor(kind), link, Texts().stateAnalysed);

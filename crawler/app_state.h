@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include <optional>
+#include <vector>
+
 #include "crawler/address_list.h"
+#include "crawler/robots_rules.h"
 #include "crawler/task_options.h"
 
 namespace harvanta {
@@ -67,6 +71,10 @@ struct AppState {
   std::string startHost;
   std::string startUrl;
   TaskOptions options;
+  // Set when an analysis starts: the requisite hosts of a complete copy as authorities, and the
+  // start host's robots.txt rules when the task keeps to them.
+  std::vector<std::string> requisiteAuthorities;
+  std::optional<RobotsRules> robots;
   // How the next stage treats what the task folder holds from earlier runs.
   RunMode mode = RunMode::Fresh;
   // Of the pages and files the stages of an update met: new, changed, unchanged, failed.

@@ -1,5 +1,6 @@
 #include "crawler/page_frame.h"
 
+#include "crawler/crawl_scope.h"
 #include "crawler/site_address.h"
 #include "crawler/url_helpers.h"
 
@@ -9,12 +10,13 @@ PageFrame::PageFrame(const AppState& state, const std::vector<std::string>& link
   entries_.reserve(links.size());
   for (const std::string& link : links) {
     Entry entry;
-    const bool page = IsOnSite(link, state.startHost) && ClassifyLink(link) == FileKind::Page;
-    entry.skipped = !IsOnSite(link, state.startHost) ||
-                    (page ? IsVisitedPage(state, link) : IsListedFile(state, link));
+    const LinkRole role = RoleOf(state, link);
+    entry.skipped = role == LinkRole::Skip ||
+                    (role == LinkRole::File ? IsListedFile(state, link) : IsVisitedPage(state, link));
     if (!entry.skipped) {
       entry.secure = link.starts_with("https:");
-      text_ += PathAndQueryOf(link);
+      entry.whole = !IsOnSite(link, state.startHost);
+      text_ += entry.whole ? std::string_view(link) : PathAndQueryOf(link);
     }
     entry.end = static_cast<std::uint32_t>(text_.size());
     entries_.push_back(entry);
@@ -24,6 +26,7 @@ PageFrame::PageFrame(const AppState& state, const std::vector<std::string>& link
 
 std::string PageFrame::AddressAt(const AppState& state, size_t i) const {
   const std::uint32_t begin = i == 0 ? 0 : entries_[i - 1].end;
+  if (entries_[i].whole) return text_.substr(begin, entries_[i].end - begin);
   std::string address = entries_[i].secure ? "https://" : "http://";
   address += state.startHost;
   address.append(text_, begin, entries_[i].end - begin);

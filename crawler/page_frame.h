@@ -3,7 +3,8 @@
 // a frame for every page on its path, so a frame keeps its links compactly: a link the walk will
 // skip whatever happens before it reaches it (another site, a page already entered, a file
 // already listed) is only counted, so that the status line is still shown before it; every
-// other link is of the task's site and kept as its path and query with one byte for its scheme.
+// other link of the task's site is kept as its path and query with one byte for its scheme, and
+// a link to a requisite host of a complete copy as it is.
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,7 @@ class PageFrame {
     std::uint32_t end = 0;  // where its path ends in text_
     bool skipped = false;
     bool secure = false;
+    bool whole = false;  // kept as the whole address (another host)
   };
   std::string AddressAt(const AppState& state, size_t i) const;
 

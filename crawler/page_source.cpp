@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "crawler/crawl_scope.h"
 #include "crawler/extract_links.h"
 #include "crawler/fetch_page_links.h"
 #include "crawler/site_address.h"
@@ -76,8 +77,10 @@ PageSource::Entry& PageSource::Start(const std::string& address) {
           page.links = ExtractLinks(page.body, page.finalAddress);
           // Every page of the site it links will be entered some time: worth fetching ahead.
           for (const std::string& link : page.links) {
-            if (frontier_.size() < kMostPagesAhead && IsOnSite(link, context_.state.startHost) &&
-                ClassifyLink(link) == FileKind::Page && !IsVisitedPage(context_.state, link))
+            if (frontier_.size() >= kMostPagesAhead) break;
+            const LinkRole role = RoleOf(context_.state, link);
+            if ((role == LinkRole::Page || role == LinkRole::StyleSheet) &&
+                !IsVisitedPage(context_.state, link))
               frontier_.push_back(link);
           }
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "crawler/crawl_scope.h"
 #include "crawler/site_address.h"
 #include "platform/ascii_case.h"
 
@@ -28,11 +29,34 @@ std::string BaseDirectory(std::string_view pageAddress) {
   return std::string(pageAddress.substr(0, slash + 1));
 }
 
+namespace {
+
+// In a copy for reading from disk, a page whose name does not say it is HTML gets ".html", so
+// that a browser opens it as a page: "list.php?id=3", "docs" and "a.asp" alike; not a folder's
+// page (saved as index.html) nor a name ending in .htm or .html.
+bool GetsHtmlName(std::string_view address, std::string_view localPath) {
+  if (localPath.empty() || localPath.back() == '/' || ClassifyLink(address) != FileKind::Page)
+    return false;
+  const std::string extension = ExtensionOf(address);
+  return !EqualsIgnoringAsciiCase(extension, "htm") && !EqualsIgnoringAsciiCase(extension, "html");
+}
+
+}  // namespace
+
 std::string LocalPathFor(const AppState& state, std::string_view address) {
-  if (!IsOnSite(address, state.startHost)) return {};
-  std::string_view path = PathAndQueryOf(address);
-  if (path.starts_with("/")) path.remove_prefix(1);
-  return state.projectFolder + std::string(path);
+  std::string path;
+  std::string_view rest = PathAndQueryOf(address);
+  if (IsOnSite(address, state.startHost)) {
+    if (rest.starts_with("/")) rest.remove_prefix(1);
+    path = state.projectFolder + std::string(rest);
+  } else if (state.options.complete && IsOnRequisiteHost(state, address)) {
+    // Below a folder named after the host.
+    path = state.projectFolder + std::string(AuthorityOfAddress(address)) + std::string(rest);
+  } else {
+    return {};
+  }
+  if (state.options.complete && GetsHtmlName(address, path)) path += ".html";
+  return path;
 }
 
 std::string DirectoryOf(std::string_view localPath) {

@@ -16,8 +16,9 @@ std::string HostPart(std::string_view address);
 std::string BaseDirectory(std::string_view pageAddress);
 
 // Local path of an address of the site: the task folder followed by the address's path and query
-// (without the path's first "/"), "/" kept as the separator. Empty for an address that is not on
-// the site of AppState::startHost.
+// (without the path's first "/"), "/" kept as the separator. In a complete copy, an address of a
+// requisite host goes below a folder named after the host, and a page whose name does not end in
+// .htm or .html gets ".html". Empty for an address that is neither.
 std::string LocalPathFor(const AppState& state, std::string_view address);
 
 // Up to and including the last "/"; empty when there is none.
