@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "crawler/copy_links.h"
 #include "crawler/crawl_scope.h"
 #include "crawler/crawl_texts.h"
 #include "crawler/fetch_page_links.h"
@@ -50,7 +51,9 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
   // Fetching ahead needs free slots, and is off when the task asks for a pause between requests.
   const bool fetchAhead = state.options.connections > 1 && state.options.wait.count() == 0;
   PageSource source(context, fetchAhead);
-  if (state.mode == RunMode::Update && context.keeper != nullptr) {
+  // A complete copy's pages are saved with their links rewritten: only the files are asked for
+  // on condition, the pages are read anew.
+  if (state.mode == RunMode::Update && context.keeper != nullptr && !state.options.complete) {
     // Each page the copy holds is asked for only if it changed since.
     const TaskRecord& earlier = context.keeper->earlier();
     source.SetRequestLines([&state, &earlier](const std::string& address) {
@@ -139,6 +142,9 @@ void LoadAnalysedTask(AppState& state, const TaskRecord& record) {
   state.projectFolder = state.projectRoot + state.taskName + "/";
   const std::optional<std::string> start = NormalizeStartAddress(state.startUrl);
   state.startHost = start ? std::string(AuthorityOfAddress(*start)) : std::string();
+  state.requisiteAuthorities = state.options.complete
+                                   ? RequisiteAuthorities(state.options.requisiteHosts)
+                                   : std::vector<std::string>();
   state.visitedPages.Clear();
   state.fileList.Clear();
   state.counters = CrawlCounters();
@@ -150,6 +156,20 @@ void LoadAnalysedTask(AppState& state, const TaskRecord& record) {
     state.fileList.Append(file.address);
     CountListed(state.counters, ClassifyLink(file.address));
   }
+}
+
+RobotsRules FetchRobotsRules(CrawlContext& context, std::string_view startAddress) {
+  const std::string robots =
+      std::string(startAddress.substr(0, startAddress.find('/', startAddress.find("://") + 3))) +
+      "/robots.txt";
+  std::string headers;
+  const std::string body = context.fetcher.Request(robots, "", "", headers, "");
+  const FetchReport& report = context.fetcher.LastReport();
+  if (report.Succeeded()) return RobotsRules::Parse(body, "Harvanta");
+  if (report.connected && report.complete && report.status >= 400 && report.status < 500 &&
+      report.status != 429)
+    return RobotsRules::AllowAll();
+  return RobotsRules::DisallowAll();
 }
 
 StageResult StartAnalysis(CrawlContext& context) {
@@ -164,6 +184,10 @@ StageResult StartAnalysis(CrawlContext& context) {
   state.updateCounts = UpdateCounts();
   const std::optional<std::string> start = NormalizeStartAddress(state.startUrl);
   state.startHost = start ? std::string(AuthorityOfAddress(*start)) : std::string();
+  state.requisiteAuthorities = state.options.complete
+                                   ? RequisiteAuthorities(state.options.requisiteHosts)
+                                   : std::vector<std::string>();
+  state.robots.reset();
 
   TaskKeeper keeper(state);
   keeper.record().analysis = StageState::Running;
@@ -173,6 +197,7 @@ StageResult StartAnalysis(CrawlContext& context) {
   CrawlOutcome crawl;
   if (start) {
     StageTransfers transfers(context);
+    if (state.options.robots) state.robots = FetchRobotsRules(context, *start);
     crawl = CrawlPage(context, *start);
   }
   context.keeper = nullptr;
@@ -187,6 +212,9 @@ StageResult StartAnalysis(CrawlContext& context) {
   keeper.record().analysis = StageStateOf(result.end);
   RecordFileList(state, keeper);
   keeper.Save();
+  // A complete copy stopped half-way opens offline for what it holds.
+  if (state.options.complete && result.end == StageEnd::Stopped)
+    FitCopyForDisk(state, keeper.record());
 
   if (result.end == StageEnd::Stopped) {
     context.frontEnd.ShowMessage(Texts().analysisStopped);

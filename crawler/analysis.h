@@ -18,6 +18,10 @@ StageResult StartAnalysis(CrawlContext& context);
 // the site of the start address, and the file list with the counters of its kinds.
 void LoadAnalysedTask(AppState& state, const TaskRecord& record);
 
+// The rules of the start host's robots.txt: read from a 2xx answer; everything allowed after a
+// 4xx answer other than 429; nothing allowed after any other answer or none.
+RobotsRules FetchRobotsRules(CrawlContext& context, std::string_view startAddress);
+
 struct CrawlOutcome {
   bool firstPageFailed = false;  // the page crawl started from could not be fetched or written
   int failedPages = 0;           // other pages entered that could not be fetched or written

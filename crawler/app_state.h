@@ -3,9 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
-
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "crawler/address_list.h"

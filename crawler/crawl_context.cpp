@@ -1,8 +1,40 @@
 #include "crawler/crawl_context.h"
 
+#include <cstdlib>
+
+#include "crawler/site_address.h"
+#include "http/cookies_txt.h"
+#include "platform/file_system.h"
+
 namespace harvanta {
 
+ExchangeOptions TaskExchangeOptions(const AppState& state) {
+  ExchangeOptions options;
+  options.http2 = true;
+  options.retryWhenBusy = true;
+  const Login& login = state.options.login;
+  if (!login.empty() && !state.startHost.empty()) {
+    ExchangeOptions::Credentials credentials;
+    const std::string& host = state.startHost;
+    const size_t colon = host.find(':');
+    credentials.host = host.substr(0, colon);
+    const auto start = NormalizeStartAddress(state.startUrl);
+    credentials.port = colon != std::string::npos              ? std::atoi(host.c_str() + colon + 1)
+                       : start && start->starts_with("https:") ? 443
+                                                               : 80;
+    credentials.user = login.user;
+    credentials.password = login.password;
+    options.credentials = std::move(credentials);
+  }
+  return options;
+}
+
 StageTransfers::StageTransfers(CrawlContext& context) : fetcher_(context.fetcher) {
+  // Cookies of a browser's login, from the file the task names.
+  if (!context.state.options.cookiesFile.empty()) {
+    if (auto text = ReadWholeFile(context.state.options.cookiesFile))
+      LoadCookiesTxt(*text, fetcher_.Cookies());
+  }
   CrawlFrontEnd& frontEnd = context.frontEnd;
   AppState& state = context.state;
   fetcher_.SetEventPump([&frontEnd] { frontEnd.DeliverPendingEvents(); });

@@ -31,6 +31,10 @@ class StageTransfers {
   PageFetcher& fetcher_;
 };
 
+// How the stages' requests of the task go out: HTTP/2 where https offers it, a busy server asked
+// again after its Retry-After, and the task's login for the start host.
+ExchangeOptions TaskExchangeOptions(const AppState& state);
+
 // Appends a task-list row at AppState::nextRow and advances it. Returns the row's index.
 int AppendTaskRow(CrawlContext& context, std::string_view title, std::string_view address,
                   std::string_view stateText);

@@ -33,9 +33,10 @@ bool IsTextFile(std::string_view extension) {
 }
 
 bool IsMediaFile(std::string_view extension) {
-  return IsOneOf(extension, {"bmp", "jpg", "jpeg", "jpe", "gif", "png", "webp", "svg", "ico", "avif",
-                             "tif", "tiff", "xbm", "swf", "mp3", "mp4", "m4a", "m4v", "ogg", "oga",
-                             "ogv", "wav", "webm", "avi", "mov", "flv", "wmv", "mpg", "mpeg", "mid"});
+  return IsOneOf(extension,
+                 {"bmp", "jpg",  "jpeg", "jpe", "gif", "png", "webp", "svg", "ico",  "avif",
+                  "tif", "tiff", "xbm",  "swf", "mp3", "mp4", "m4a",  "m4v", "ogg",  "oga",
+                  "ogv", "wav",  "webm", "avi", "mov", "flv", "wmv",  "mpg", "mpeg", "mid"});
 }
 
 // What a page needs from another host: style sheets, scripts, images and fonts.
@@ -48,7 +49,8 @@ bool IsRequisiteFile(std::string_view extension) {
 bool Matches(std::string_view pattern, std::string_view name) {
   size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || ToLowerAscii(pattern[p]) == ToLowerAscii(name[n]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || ToLowerAscii(pattern[p]) == ToLowerAscii(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {

@@ -42,6 +42,7 @@ const CrawlTexts& Texts() {
       .stateDownloading = G("正在下载"),
       .stateDownloaded = G("下载完毕"),
       .stateDownloadFailed = G("下载失败"),
+      .stateSkipped = G("已跳过"),
       .analysisStopped = G("分析任务已经停止！"),
       .analysisDone = G("分析任务已经完成，下面开始下载数据！"),
       .startFailed = G("起始地址无法打开，分析任务已经停止！"),

@@ -18,6 +18,7 @@ struct CrawlTexts {
   std::string stateDownloading;     // 正在下载
   std::string stateDownloaded;      // 下载完毕
   std::string stateDownloadFailed;  // 下载失败
+  std::string stateSkipped;         // 已跳过: larger than the task keeps
   std::string analysisStopped;      // 分析任务已经停止！
   std::string analysisDone;         // 分析任务已经完成，下面开始下载数据！
   std::string startFailed;          // 起始地址无法打开，分析任务已经停止！

@@ -7,6 +7,7 @@
 #include <memory>
 #include <system_error>
 
+#include "crawler/copy_links.h"
 #include "crawler/crawl_texts.h"
 #include "crawler/local_disk.h"
 #include "crawler/task_keeper.h"
@@ -110,9 +111,10 @@ class Download {
   // does not forbid it); in an update, only if the copy changed.
   void Launch(FileJob& file, bool whole) {
     file.body = std::make_unique<FileBody>(file.target, FileBody::Kind::Resumable);
-    ExchangeOptions options;
-    options.http2 = true;
-    options.retryWhenBusy = true;
+    ExchangeOptions options = TaskExchangeOptions(state_);
+    // Files over the task's size limit are not kept: their transfer ends when the limit is passed.
+    if (state_.options.filter.maxKilobytes > 0)
+      options.bodyLimit = state_.options.filter.maxKilobytes * 1024;
     const EntryRecord* known = Known(file.address);
     const std::uint64_t kept = whole ? 0 : file.body->kept();
     if (kept > 0) {
@@ -172,6 +174,13 @@ class Download {
       ++state_.updateCounts.unchanged;
       Note(file, EntryState::Done, /*keepValidators=*/true);
       End(file, true);
+      return;
+    }
+    if (report.tooLarge) {
+      file.body->Finish(false);
+      ++progress_.filesDone;
+      context_.frontEnd.SetRowState(file.row, texts_.stateSkipped);
+      running_.erase(file.row);
       return;
     }
     const bool whole = file.body->Finish(report.Succeeded());
@@ -276,6 +285,8 @@ StageResult StartDownload(CrawlContext& context) {
   keeper.record().download =
       result.end == StageEnd::Stopped ? StageState::Stopped : StageState::Finished;
   keeper.Save();
+  // The files are in (or not): a complete copy's links now lead to what it holds.
+  if (state.options.complete) FitCopyForDisk(state, keeper.record());
 
   if (result.end == StageEnd::Stopped) {
     context.frontEnd.ShowMessage(Texts().downloadStopped);

@@ -2,8 +2,9 @@
 
 #include <system_error>
 
-#include "crawler/extract_links.h"
+#include "crawler/copy_links.h"
 #include "crawler/local_disk.h"
+#include "crawler/page_scan.h"
 #include "crawler/page_source.h"
 #include "crawler/task_keeper.h"
 #include "crawler/url_helpers.h"
@@ -41,7 +42,7 @@ PageOutcome SavePageLinks(CrawlContext& context, std::string_view pageAddress,
   const FetchReport& report = page.report;
   if (report.connected && report.complete && !report.aborted && report.status == 304) {
     if (auto bytes = target ? ReadWholeFile(*target) : std::nullopt) {
-      links = ExtractLinks(*bytes, page.finalAddress);
+      links = LinksOfPage(state, *bytes, page.finalAddress, page.response.contentType);
       ++counts.unchanged;
       Note(context, pageAddress, page, EntryState::Done, bytes->size());
       return PageOutcome::Saved;
@@ -57,7 +58,15 @@ PageOutcome SavePageLinks(CrawlContext& context, std::string_view pageAddress,
 
   std::error_code ec;
   const bool hadCopy = target && std::filesystem::exists(*target, ec);
-  const bool written = target && WriteFileCreatingFolders(*target, page.body);
+  bool written = false;
+  if (target && state.options.complete) {
+    // A copy for reading from disk: its links lead to the copy's files.
+    const ScannedPage scanned =
+        ScanPage(state, page.body, page.finalAddress, page.response.contentType);
+    written = WriteFileCreatingFolders(*target, TextForCopy(state, page.body, scanned, *target));
+  } else if (target) {
+    written = WriteFileCreatingFolders(*target, page.body);
+  }
   if (state.mode == RunMode::Update) {
     if (!written) {
       ++counts.failed;

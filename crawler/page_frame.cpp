@@ -11,8 +11,8 @@ PageFrame::PageFrame(const AppState& state, const std::vector<std::string>& link
   for (const std::string& link : links) {
     Entry entry;
     const LinkRole role = RoleOf(state, link);
-    entry.skipped = role == LinkRole::Skip ||
-                    (role == LinkRole::File ? IsListedFile(state, link) : IsVisitedPage(state, link));
+    entry.skipped = role == LinkRole::Skip || (role == LinkRole::File ? IsListedFile(state, link)
+                                                                      : IsVisitedPage(state, link));
     if (!entry.skipped) {
       entry.secure = link.starts_with("https:");
       entry.whole = !IsOnSite(link, state.startHost);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "crawler/crawl_scope.h"
-#include "crawler/extract_links.h"
 #include "crawler/fetch_page_links.h"
+#include "crawler/page_scan.h"
 #include "crawler/site_address.h"
 #include "crawler/url_helpers.h"
 
@@ -46,10 +46,8 @@ const std::vector<std::string>* PageSource::LinksOfFetched(std::string_view addr
 PageSource::Entry& PageSource::Start(const std::string& address) {
   auto entry = std::make_unique<Entry>();
   Entry& started = *entry;
-  ExchangeOptions options;
+  ExchangeOptions options = TaskExchangeOptions(context_.state);
   options.bodyLimit = kPageBodyLimit;
-  options.http2 = true;
-  options.retryWhenBusy = true;
   if (requestLines_) options.extraHeaders = requestLines_(address);
   started.exchange = context_.fetcher.NewGet(address, options, [&started](std::string_view piece) {
     std::string& body = started.page.body;
@@ -74,7 +72,8 @@ PageSource::Entry& PageSource::Start(const std::string& address) {
         page.finalAddress = started.exchange->FinalAddress();
         page.response = started.exchange->response();
         if (page.report.Succeeded()) {
-          page.links = ExtractLinks(page.body, page.finalAddress);
+          page.links =
+              LinksOfPage(context_.state, page.body, page.finalAddress, page.response.contentType);
           // Every page of the site it links will be entered some time: worth fetching ahead.
           for (const std::string& link : page.links) {
             if (frontier_.size() >= kMostPagesAhead) break;

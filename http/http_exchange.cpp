@@ -184,6 +184,12 @@ void HttpExchange::Prepare(CURL* easy) {
   curl_easy_setopt(easy, CURLOPT_PROXY, viaProxy ? request_.proxy.c_str() : "");
   // Bodies are saved byte for byte: no content decoding.
   curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  const auto& login = request_.options.credentials;
+  if (login && login->host == target.host && login->port == target.port) {
+    curl_easy_setopt(easy, CURLOPT_USERNAME, login->user.c_str());
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, login->password.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+  }
   if (post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,

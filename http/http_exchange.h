@@ -49,6 +49,15 @@ struct ExchangeOptions {
   bool retryWhenBusy = false;
   // Lines (each ended by CR LF) added to the request of every hop: Range, If-None-Match ...
   std::string extraHeaders;
+  // A login (HTTP Basic or Digest, as the server asks) sent to this host and port only: never
+  // to another host a redirect leads to.
+  struct Credentials {
+    std::string host;  // lower-case
+    int port = 80;
+    std::string user;
+    std::string password;
+  };
+  std::optional<Credentials> credentials;
 };
 
 // Everything a hop's request is made of; the page fetcher builds it.

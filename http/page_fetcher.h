@@ -89,6 +89,9 @@ class PageFetcher {
   // when the file does not arrive whole.
   FetchReport RequestToFile(std::string_view address, const std::filesystem::path& target);
 
+  // The cookie store the fetcher's requests read and fill.
+  CookieStore& Cookies() { return *cookies_; }
+
   // Report of the latest exchange (Request or RequestToFile); while an exchange runs, its
   // bytes count grows as the body arrives.
   const FetchReport& LastReport() const { return current_ ? current_->report() : report_; }

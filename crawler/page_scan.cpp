@@ -1,0 +1,88 @@
+#include "crawler/page_scan.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "crawler/crawl_scope.h"
+#include "crawler/extract_links.h"
+#include "crawler/site_address.h"
+#include "platform/ascii_case.h"
+
+namespace harvanta {
+namespace {
+
+LinkOccurrence Occurrence(const LinkResolver& resolver, FoundLink found) {
+  LinkOccurrence occurrence;
+  std::string value = found.value;
+  std::replace(value.begin(), value.end(), '\\', '/');  // as a browser reads a web address
+  if (const size_t hash = value.find('#'); hash != std::string::npos)
+    occurrence.fragment = value.substr(hash);
+  occurrence.address = resolver.Resolve(value);
+  occurrence.found = std::move(found);
+  return occurrence;
+}
+
+}  // namespace
+
+bool IsStyleSheet(std::string_view address, std::string_view contentType) {
+  if (!contentType.empty()) return StartsWithIgnoringAsciiCase(contentType, "text/css");
+  return IsStyleSheetAddress(address);
+}
+
+ScannedPage ScanPage(const AppState& state, std::string_view body, std::string_view pageAddress,
+                     std::string_view contentType) {
+  ScannedPage page;
+  if (state.options.complete && IsStyleSheet(pageAddress, contentType)) {
+    page.styleSheet = true;
+    const LinkResolver resolver(pageAddress);
+    for (FoundLink& found : ScanCssLinks(body))
+      page.occurrences.push_back(Occurrence(resolver, std::move(found)));
+    return page;
+  }
+  // A <base href> of a complete copy's page sets what its links are resolved against.
+  std::string base(pageAddress);
+  std::vector<FoundLink> complete;
+  if (state.options.complete) {
+    page.baseHref = FindBaseHref(body);
+    if (page.baseHref) {
+      if (auto address = ResolveLink(pageAddress, page.baseHref->value)) base = *address;
+    }
+    complete = ScanHtmlLinks(body);
+  }
+  const LinkResolver resolver(base);
+  std::unordered_map<size_t, size_t> completeAt;  // begin -> index in `complete`
+  for (size_t i = 0; i < complete.size(); ++i) completeAt.emplace(complete[i].begin, i);
+  std::vector<bool> taken(complete.size(), false);
+  for (const LinkValue& value : ScanLinkValues(body)) {
+    FoundLink found;
+    if (auto it = completeAt.find(value.begin); it != completeAt.end()) {
+      // Found by both scans: the complete scan knows its quoting and decodes its references.
+      found = complete[it->second];
+      taken[it->second] = true;
+    } else {
+      found.begin = value.begin;
+      found.end = value.end;
+      found.value = value.value;
+      found.quote = '"';
+      found.inAttribute = true;
+      found.attributeQuote = '"';
+    }
+    page.occurrences.push_back(Occurrence(resolver, std::move(found)));
+  }
+  for (size_t i = 0; i < complete.size(); ++i) {
+    if (!taken[i]) page.occurrences.push_back(Occurrence(resolver, std::move(complete[i])));
+  }
+  return page;
+}
+
+std::vector<std::string> LinksOfPage(const AppState& state, std::string_view body,
+                                     std::string_view pageAddress, std::string_view contentType) {
+  if (!state.options.complete) return ExtractLinks(body, pageAddress);
+  std::vector<std::string> links;
+  for (LinkOccurrence& occurrence : ScanPage(state, body, pageAddress, contentType).occurrences) {
+    if (occurrence.address) links.push_back(std::move(*occurrence.address));
+  }
+  return links;
+}
+
+}  // namespace harvanta
