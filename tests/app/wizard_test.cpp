@@ -14,10 +14,12 @@
 #include <chrono>
 #include <thread>
 
+#include "app/filter_store.h"
 #include "app/info_page.h"
 #include "app/new_task_wizard.h"
 #include "tests/app/window_fakes.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/temp_dir.h"
 
 namespace harvanta {
 namespace {
@@ -27,7 +29,8 @@ using Page = NewTaskWizard::Page;
 class WizardTest : public ::testing::Test {
  protected:
   std::unique_ptr<NewTaskWizard> Open(WizardTimings timings = {8000, 50}) {
-    auto wizard = std::make_unique<NewTaskWizard>(dialogs, links, hooks.Hooks().openUrl, timings);
+    auto wizard =
+        std::make_unique<NewTaskWizard>(dialogs, links, hooks.Hooks().openUrl, filters, timings);
     wizard->show();
     return wizard;
   }
@@ -43,6 +46,8 @@ class WizardTest : public ::testing::Test {
   test::FakeDialogs dialogs;
   test::HookRecorder hooks;
   ProductLinks links;
+  test::TempDir settingsFolder;
+  FilterStore filters{settingsFolder / "harvanta.ini", {}};
 };
 
 TEST_F(WizardTest, OpensOnTheKindPageWithTheStaticOptionAndTheDefaults) {
