@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,7 +14,6 @@
 #include "crawler/crawl_texts.h"
 #include "crawler/download.h"
 #include "crawler/site_address.h"
-#include "crawler/task_settings.h"
 #include "http/cookie_store.h"
 #include "http/page_fetcher.h"
 #include "platform/code_page.h"
@@ -51,12 +51,27 @@ std::string ProjectRootFor(const std::string& option) {
   return text;
 }
 
+// Overwrites the password's bytes in the process's arguments, so that the process list and
+// /proc/PID/cmdline do not show it for the rest of the run.
+void HidePasswordArguments(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    char* value = nullptr;
+    if (std::strcmp(argv[i], "--password") == 0 && i + 1 < argc) {
+      value = argv[++i];
+    } else if (std::strncmp(argv[i], "--password=", 11) == 0) {
+      value = argv[i] + 11;
+    }
+    if (value) std::memset(value, 'x', std::strlen(value));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace harvanta;
   std::string error;
   const auto options = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  HidePasswordArguments(argc, argv);
   if (!options) {
     std::fprintf(stderr, "harvanta: %s\n\n%s", error.c_str(), CliUsage().c_str());
     return kExitUsage;
@@ -83,11 +98,10 @@ int main(int argc, char** argv) {
   // An address that cannot be opened at all still runs the analysis, which says so and writes
   // nothing: the task name does not matter then.
   const Installation installation = DescribeInstallation(ProgramFolder());
-  state.options = WithTransferSettings(
-      TaskOptions(), SettingsFile::Read(installation.programFolder / kSettingsFileName,
-                                        installation.userSettingsFile));
-  if (options->connections) state.options.connections = *options->connections;
-  if (options->wait) state.options.wait = *options->wait;
+  const SettingsFile settings = SettingsFile::Read(installation.programFolder / kSettingsFileName,
+                                                   installation.userSettingsFile);
+  // The settings file's options first, then what the command line sets.
+  state.options = TaskOptionsFor(*options, settings, ProcessEnvironment);
   state.projectRoot = ProjectRootFor(options->projectRoot);
   state.projectFolder = state.projectRoot;
 
