@@ -48,7 +48,8 @@ MainWindow::MainWindow(MainWindowParts parts)
       dataFolder_(parts.dataFolder.isEmpty() ? programFolder_ : std::move(parts.dataFolder)),
       links_(std::move(parts.links)),
       wizardTimings_(parts.wizardTimings),
-      keywordSite_(std::move(parts.keywordSite)) {
+      keywordSite_(std::move(parts.keywordSite)),
+      filters_(std::move(parts.filters)) {
   setObjectName("mainWindow");
   setWindowTitle(QString::fromUtf8(texts::kProgramTitle));
   setWindowIcon(ProgramIcon());
@@ -299,11 +300,18 @@ void MainWindow::ToolbarCommand(int buttonIndex) {
 
 void MainWindow::OpenNewTaskWizard() {
   if (stageRunning_) return;
-  NewTaskWizard wizard(dialogs_, links_, hooks_.openUrl, wizardTimings_, this);
+  NewTaskWizard wizard(dialogs_, links_, hooks_.openUrl, filters_, wizardTimings_, this);
   if (wizard.exec() != QDialog::Accepted || !wizard.createdTask()) return;
   const NewTask& task = *wizard.createdTask();
   state_.startUrl = ToEngineText(task.startUrl);
   state_.taskName = ToEngineText(task.taskName);
+  // The task's page chose how it is copied; the transfer settings stay as the settings file
+  // set them, and the file filter is the one stored last (page 2 of the wizard).
+  TaskOptions options = task.options;
+  options.connections = state_.options.connections;
+  options.wait = state_.options.wait;
+  options.filter = filters_.Read();
+  state_.options = std::move(options);
   CrawlContext context{state_, fetcher_, *this};
   AppendTaskRow(context, ToEngineText(task.rowTitle), state_.startUrl, Texts().stateWaiting);
   taskList_->ShowPendingRows();

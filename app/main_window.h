@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/filter_store.h"
 #include "app/keyword_lookup.h"
 #include "app/new_task_wizard.h"
 #include "app/product_links.h"
@@ -56,6 +57,8 @@ struct MainWindowParts {
   UpdateCheckSettings updateSettings = {};
   // The folder that receives the project folder "工程项目"; empty: the program's folder.
   QString dataFolder = {};
+  // The settings that hold the file filter of new tasks.
+  FilterStore filters = {};
 };
 
 class MainWindow : public QWidget, public CrawlFrontEnd {
@@ -147,6 +150,7 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   ProductLinks links_;
   WizardTimings wizardTimings_;
   KeywordSiteSettings keywordSite_;
+  FilterStore filters_;
 
   TaskListModel* taskList_;
   CaptionBar* captionBar_ = nullptr;

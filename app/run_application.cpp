@@ -35,10 +35,11 @@ int RunMainWindow(AppState& state, PageFetcher& fetcher, VersionService& service
   updateSettings.packageManaged = installation.packageManaged;
   updateSettings.nothingToUpdateFor =
       QString::fromStdString(settings.Value(kUpdateRecordSection, kNothingToUpdateForKey));
-  MainWindow window(MainWindowParts{state, fetcher, service, dialogs, DesktopHooks(programFolder),
-                                    programFolder, ProductLinks{}, WizardTimings{},
-                                    ReadKeywordSiteSettings(settings), updateSettings,
-                                    QFile::decodeName(installation.dataFolder.c_str())});
+  MainWindow window(MainWindowParts{
+      state, fetcher, service, dialogs, DesktopHooks(programFolder), programFolder, ProductLinks{},
+      WizardTimings{}, ReadKeywordSiteSettings(settings), updateSettings,
+      QFile::decodeName(installation.dataFolder.c_str()),
+      FilterStore{installation.programFolder / kSettingsFileName, installation.userSettingsFile}});
   window.show();
   // Once the window is up and the event loop runs, so that the update
   // check can end the program from inside it.
@@ -71,6 +72,7 @@ int RunApplication(int argc, char** argv) {
     const SettingsFile settings = SettingsFile::Read(installation.programFolder / kSettingsFileName,
                                                      installation.userSettingsFile);
     state.options = WithTransferSettings(state.options, settings);
+    state.options.filter = WithFilterSettings(state.options.filter, settings);
     ServiceVersionService service(jar, ReadServiceSettings(settings));
     MessageBoxDialogs dialogs;
 

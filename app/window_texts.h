@@ -25,6 +25,15 @@ inline constexpr char kRowDynamicTask[] = "动态任务";
 inline constexpr char kRowTemplateTask[] = "模板下载";
 inline constexpr char kStateWaiting[] = "等待开始";
 inline constexpr char kTemplateTaskName[] = "模板文件";
+inline constexpr char kBadRequisiteHost[] =
+    "其他主机格式不正确：%1\n请填写主机名或“主机名:端口”，多个主机用逗号或空格隔开。";
+inline constexpr char kDefaultFileTypes[] = "*.jpg;*.jpeg;*.jpe;*.gif;*.xbm;*.png;*.bmp";
+inline constexpr char kBadSizeLimit[] = "文件大小必须是0或正整数（单位KB）！";
+inline constexpr char kNoFileTypes[] = "请填写要取回的文件类型，例如 *.jpg;*.png";
+inline constexpr char kFiltersNotSaved[] = "设置无法保存到 %1 ！";
+inline constexpr char kAccountMissing[] = "填写了密码，账号不能为空！";
+inline constexpr char kCookiesFileUnreadable[] = "Cookies文件无法读取：%1";
+inline constexpr char kNoCookiesFile[] = "未选择Cookies文件";
 
 // Update check.
 inline constexpr char kNewVersionFound[] = "发现新版本，请立即更新！";

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 
-#include "crawler/task_options.h"
+#include "crawler/task_settings.h"
+#include "platform/code_page.h"
+#include "textutil/option_values.h"
 
 namespace harvanta {
 
 std::string CliUsage() {
-  return "Usage: harvanta copy URL [--task NAME] [--root DIR] [--connections N] [--wait SECONDS]\n"
-         "       harvanta analyze URL [--task NAME] [--root DIR] [--connections N]\n"
-         "       harvanta continue TASKDIR [--connections N] [--wait SECONDS]\n"
-         "       harvanta update TASKDIR [--connections N] [--wait SECONDS]\n"
+  return "Usage: harvanta copy URL [OPTION]...\n"
+         "       harvanta analyze URL [OPTION]...\n"
+         "       harvanta continue TASKDIR [OPTION]...\n"
+         "       harvanta update TASKDIR [OPTION]...\n"
          "       harvanta --help\n"
          "\n"
          "Copies a web site to the local disk.\n"
@@ -24,7 +28,7 @@ std::string CliUsage() {
          "            changed, a copy is replaced only by a file that arrived whole, new\n"
          "            files are added; the counts are told at the end\n"
          "\n"
-         "Options:\n"
+         "Options (an option's value may also follow it as --option=VALUE):\n"
          "  --task NAME   task name: the folder below the project root that receives the\n"
          "                copy (default: the host of URL)\n"
          "  --root DIR    project root (default: ./工程项目/ in the current folder; when the\n"
@@ -36,7 +40,37 @@ std::string CliUsage() {
          "  --wait SECONDS\n"
          "                pause between requests on each connection, such as 0.5; also\n"
          "                stops pages being fetched ahead (default: [transfer] wait=, else 0)\n"
+         "  --complete    a copy that opens offline from disk: links in every quoting form,\n"
+         "                srcset, <base href>, meta refresh and style sheets (url() and\n"
+         "                @import) are followed, style sheets are crawled like pages, and\n"
+         "                the links of every saved page are rewritten to the copy\n"
+         "  --requisite-hosts HOST[:PORT],...\n"
+         "                with --complete: also fetch the images, style sheets, scripts and\n"
+         "                fonts the pages use from these hosts (such as cdn.example.com),\n"
+         "                each below a folder named after the host; never their pages\n"
+         "  --robots      fetch the start host's robots.txt and keep to it\n"
          "  --help        this text\n"
+         "\n"
+         "Which files are kept (default: [filters] of harvanta.ini; each option replaces\n"
+         "its own setting). A file left out is neither listed nor requested:\n"
+         "  --max-size KB files larger than KB kilobytes are not kept; 0: no limit\n"
+         "  --accept PATTERNS\n"
+         "                only files whose name matches one of these, such as\n"
+         "                '*.jpg;*.png' (* and ? as wildcards, any letter case); '': any\n"
+         "  --only text|media|all\n"
+         "                text: style sheets, scripts, text and data files; media: images,\n"
+         "                sound, video and Flash; all: every file\n"
+         "\n"
+         "Sites behind a login:\n"
+         "  --user NAME   user name for HTTP Basic or Digest authentication, sent to the\n"
+         "                start host only\n"
+         "  --password PASS\n"
+         "                its password; without this option it is read from the\n"
+         "                environment variable HARVANTA_PASSWORD, which keeps it out of the\n"
+         "                process list. The password is never printed or written to disk\n"
+         "  --cookies FILE\n"
+         "                load the cookies of FILE, a cookies.txt as browsers export it,\n"
+         "                before the analysis (for sites whose login is a form)\n"
          "\n"
          "Standard output, one line each, tab-separated:\n"
          "  ROW<TAB>title<TAB>address<TAB>state   a task-list row\n"
@@ -78,6 +112,135 @@ bool IsUsableTaskName(const std::string& name) {
          name.find('\0') == std::string::npos;
 }
 
+namespace {
+
+bool IsFlag(const std::string& name) {
+  return name == "--complete" || name == "--robots";
+}
+
+bool TakesValue(const std::string& name) {
+  for (const char* option :
+       {"--task", "--root", "--connections", "--wait", "--requisite-hosts", "--max-size",
+        "--accept", "--only", "--user", "--password", "--cookies"}) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
+// The values given to --password anywhere on the command line.
+std::vector<std::string> PasswordsIn(const std::vector<std::string>& args) {
+  std::vector<std::string> passwords;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--password" && i + 1 < args.size()) passwords.push_back(args[i + 1]);
+    if (args[i].rfind("--password=", 0) == 0) passwords.push_back(args[i].substr(11));
+  }
+  return passwords;
+}
+
+// A value as an error message names it: quoted, or "[hidden]" when it holds a password (a value
+// taken for another option by mistake), which is never shown.
+std::string Shown(const std::string& value, const std::vector<std::string>& passwords) {
+  for (const std::string& password : passwords) {
+    if (!password.empty() && value.find(password) != std::string::npos) return "[hidden]";
+  }
+  return "'" + value + "'";
+}
+
+// Takes the value of option `name` into `options`; false with `error` set when it is not
+// usable.
+bool TakeValue(const std::string& name, const std::string& value,
+               const std::vector<std::string>& passwords, CliOptions& options, std::string& error) {
+  if (name == "--connections") {
+    int count = 0;
+    auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (problem != std::errc() || end != value.data() + value.size() || count < 1 ||
+        count > TaskOptions::kMostConnections) {
+      error = "--connections takes a number from 1 to 16, not " + Shown(value, passwords);
+      return false;
+    }
+    options.connections = count;
+  } else if (name == "--wait") {
+    auto wait = ParseSeconds(value);
+    if (!wait) {
+      error = "--wait takes seconds (such as 0.5, at most 3600), not " + Shown(value, passwords);
+      return false;
+    }
+    options.wait = *wait;
+  } else if (name == "--task") {
+    options.taskName = value;
+    if (!IsUsableTaskName(options.taskName)) {
+      error = "task name " + Shown(value, passwords) + " cannot name a folder";
+      return false;
+    }
+  } else if (name == "--root") {
+    options.projectRoot = value;
+    if (options.projectRoot.empty()) {
+      error = "option --root needs a folder";
+      return false;
+    }
+  } else if (name == "--requisite-hosts") {
+    const HostList list = ParseHostList(value);
+    if (!list.bad.empty()) {
+      error =
+          "--requisite-hosts takes hosts such as cdn.example.com or "
+          "static.example.com:8080, not " +
+          Shown(list.bad, passwords);
+      return false;
+    }
+    if (list.hosts.empty()) {
+      error = "--requisite-hosts needs at least one host";
+      return false;
+    }
+    for (const std::string& host : list.hosts) {
+      if (std::find(options.requisiteHosts.begin(), options.requisiteHosts.end(), host) ==
+          options.requisiteHosts.end())
+        options.requisiteHosts.push_back(host);
+    }
+  } else if (name == "--max-size") {
+    options.maxKilobytes = ParseKilobytes(value);
+    if (!options.maxKilobytes) {
+      error = "--max-size takes a whole number of KB from 0 to " + std::to_string(kMostKilobytes) +
+              ", not " + Shown(value, passwords);
+      return false;
+    }
+  } else if (name == "--accept") {
+    options.accept = value;
+  } else if (name == "--only") {
+    if (value == "text") {
+      options.only = FileFilter::Only::Text;
+    } else if (value == "media") {
+      options.only = FileFilter::Only::Media;
+    } else if (value == "all") {
+      options.only = FileFilter::Only::All;
+    } else {
+      error = "--only takes text, media or all, not " + Shown(value, passwords);
+      return false;
+    }
+  } else if (name == "--user") {
+    // HTTP Basic joins the name and the password with ':'.
+    if (value.empty() || value.find(':') != std::string::npos) {
+      error = "--user takes a user name without ':'";
+      return false;
+    }
+    options.user = value;
+  } else if (name == "--password") {
+    options.password = value;
+  } else if (name == "--cookies") {
+    namespace fs = std::filesystem;
+    std::error_code problem;
+    const fs::path file = value.empty() ? fs::path() : fs::absolute(value, problem);
+    if (value.empty() || problem || !fs::is_regular_file(file, problem) ||
+        !std::ifstream(file, std::ios::binary)) {
+      error = "--cookies: cannot read the file " + Shown(value, passwords);
+      return false;
+    }
+    options.cookiesFile = file.lexically_normal().string();
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
                                           std::string& error) {
   CliOptions options;
@@ -85,6 +248,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
     error = "no command given";
     return std::nullopt;
   }
+  const std::vector<std::string> passwords = PasswordsIn(args);
   size_t i = 0;
   const std::string& command = args[i++];
   if (command == "--help" || command == "-h" || command == "help") return options;
@@ -97,7 +261,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
   } else if (command == "update") {
     options.command = CliOptions::Command::Update;
   } else {
-    error = "unknown command '" + command + "'";
+    error = "unknown command " + Shown(command, passwords);
     return std::nullopt;
   }
   bool haveUrl = false;
@@ -107,55 +271,37 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
       options.command = CliOptions::Command::Help;
       return options;
     }
-    if (arg == "--connections" || arg == "--wait") {
-      if (i >= args.size()) {
-        error = "option " + arg + " needs a value";
+    if (arg.rfind("--", 0) != 0) {
+      if (haveUrl) {
+        error = "more than one URL given";
         return std::nullopt;
       }
-      const std::string& value = args[i++];
-      if (arg == "--connections") {
-        int count = 0;
-        auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), count);
-        if (problem != std::errc() || end != value.data() + value.size() || count < 1 ||
-            count > TaskOptions::kMostConnections) {
-          error = "--connections takes a number from 1 to 16, not '" + value + "'";
-          return std::nullopt;
-        }
-        options.connections = count;
-      } else {
-        auto wait = ParseSeconds(value);
-        if (!wait) {
-          error = "--wait takes seconds (such as 0.5, at most 3600), not '" + value + "'";
-          return std::nullopt;
-        }
-        options.wait = *wait;
-      }
-      continue;
-    }
-    if (arg == "--task" || arg == "--root") {
-      if (i >= args.size()) {
-        error = "option " + arg + " needs a value";
-        return std::nullopt;
-      }
-      (arg == "--task" ? options.taskName : options.projectRoot) = args[i++];
-      if (arg == "--task" && !IsUsableTaskName(options.taskName)) {
-        error = "task name '" + options.taskName + "' cannot name a folder";
-        return std::nullopt;
-      }
-      if (arg == "--root" && options.projectRoot.empty()) {
-        error = "option --root needs a folder";
-        return std::nullopt;
-      }
-    } else if (arg.rfind("--", 0) == 0) {
-      error = "unknown option '" + arg + "'";
-      return std::nullopt;
-    } else if (!haveUrl) {
       options.url = arg;
       haveUrl = true;
-    } else {
-      error = "more than one URL given";
+      continue;
+    }
+    // "--name VALUE" or "--name=VALUE". Errors name the option, never a value that follows "=".
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    if (IsFlag(name)) {
+      if (equals != std::string::npos) {
+        error = "option " + name + " takes no value";
+        return std::nullopt;
+      }
+      (name == "--complete" ? options.complete : options.robots) = true;
+      continue;
+    }
+    if (!TakesValue(name)) {
+      error = "unknown option " + Shown(name, passwords);
       return std::nullopt;
     }
+    // An option where the value should be means the value is missing.
+    if (equals == std::string::npos && (i >= args.size() || args[i].rfind("--", 0) == 0)) {
+      error = "option " + name + " needs a value";
+      return std::nullopt;
+    }
+    const std::string value = equals == std::string::npos ? args[i++] : arg.substr(equals + 1);
+    if (!TakeValue(name, value, passwords, options, error)) return std::nullopt;
   }
   const bool again = options.command == CliOptions::Command::Continue ||
                      options.command == CliOptions::Command::Update;
@@ -175,6 +321,44 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
   if (!haveUrl || options.url.empty()) {
     error = "no URL given";
     return std::nullopt;
+  }
+  if (!options.requisiteHosts.empty() && !options.complete) {
+    error = "--requisite-hosts needs --complete";
+    return std::nullopt;
+  }
+  if (options.password && options.user.empty()) {
+    error = "--password needs --user";
+    return std::nullopt;
+  }
+  return options;
+}
+
+TaskOptions TaskOptionsFor(const CliOptions& cli, const SettingsFile& settings,
+                           const EnvironmentReader& environment) {
+  TaskOptions options = WithTransferSettings(TaskOptions(), settings);
+  options.filter = WithFilterSettings(options.filter, settings);
+  return WithCliOptions(std::move(options), cli, environment);
+}
+
+TaskOptions WithCliOptions(TaskOptions options, const CliOptions& cli,
+                           const EnvironmentReader& environment) {
+  if (cli.connections) options.connections = *cli.connections;
+  if (cli.wait) options.wait = *cli.wait;
+  if (cli.complete) options.complete = true;
+  if (!cli.requisiteHosts.empty()) options.requisiteHosts = cli.requisiteHosts;
+  if (cli.maxKilobytes) options.filter.maxKilobytes = *cli.maxKilobytes;
+  // Patterns are compared with the names of addresses, which the engine holds as GBK.
+  if (cli.accept) options.filter.patterns = SplitPatterns(Utf8ToGbk(*cli.accept));
+  if (cli.only) options.filter.only = *cli.only;
+  if (cli.robots) options.robots = true;
+  if (!cli.cookiesFile.empty()) options.cookiesFile = cli.cookiesFile;
+  if (!cli.user.empty()) {
+    options.login.user = cli.user;
+    if (cli.password) {
+      options.login.password = *cli.password;
+    } else if (environment) {
+      options.login.password = environment(kPasswordVariable).value_or("");
+    }
   }
   return options;
 }

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,12 +53,27 @@ std::string ProjectRootFor(const std::string& option) {
   return text;
 }
 
+// Overwrites the password's bytes in the process's arguments, so that the process list and
+// /proc/PID/cmdline do not show it for the rest of the run.
+void HidePasswordArguments(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    char* value = nullptr;
+    if (std::strcmp(argv[i], "--password") == 0 && i + 1 < argc) {
+      value = argv[++i];
+    } else if (std::strncmp(argv[i], "--password=", 11) == 0) {
+      value = argv[i] + 11;
+    }
+    if (value) std::memset(value, 'x', std::strlen(value));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace harvanta;
   std::string error;
   const auto options = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  HidePasswordArguments(argc, argv);
   if (!options) {
     std::fprintf(stderr, "harvanta: %s\n\n%s", error.c_str(), CliUsage().c_str());
     return kExitUsage;
@@ -72,11 +88,11 @@ int main(int argc, char** argv) {
                      options->command == CliOptions::Command::Update;
   std::optional<TaskRecord> record;
   const Installation installation = DescribeInstallation(ProgramFolder());
-  state.options = WithTransferSettings(
-      TaskOptions(), SettingsFile::Read(installation.programFolder / kSettingsFileName,
-                                        installation.userSettingsFile));
+  const SettingsFile settings = SettingsFile::Read(installation.programFolder / kSettingsFileName,
+                                                   installation.userSettingsFile);
   if (again) {
-    // The task as its folder recorded it: name, start address, kind and options.
+    // The task as its folder recorded it: name, start address, kind and options; then what the
+    // command line sets anew (a login is never recorded).
     std::filesystem::path folder =
         std::filesystem::absolute(options->taskFolder).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();
@@ -90,7 +106,7 @@ int main(int argc, char** argv) {
     state.taskName = folder.filename().string();
     state.taskKind = record->kind;
     state.startUrl = record->startUrl;
-    state.options = record->options;
+    state.options = WithCliOptions(record->options, *options, ProcessEnvironment);
     state.mode =
         options->command == CliOptions::Command::Continue ? RunMode::Continue : RunMode::Update;
   } else {
@@ -109,10 +125,10 @@ int main(int argc, char** argv) {
     }
     // An address that cannot be opened at all still runs the analysis, which says so and writes
     // nothing: the task name does not matter then.
+    // The settings file's options first, then what the command line sets.
+    state.options = TaskOptionsFor(*options, settings, ProcessEnvironment);
     state.projectRoot = ProjectRootFor(options->projectRoot);
   }
-  if (options->connections) state.options.connections = *options->connections;
-  if (options->wait) state.options.wait = *options->wait;
   state.projectFolder = state.projectRoot;
 
   struct sigaction action = {};

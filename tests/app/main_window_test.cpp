@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -497,6 +498,114 @@ TEST_F(MainWindowTest, ASecondTaskAddsItsRowAndBecomesTheCurrentTask) {
   button(Button::kNewTask)->trigger();
   EXPECT_EQ(rows().size(), 2);
   EXPECT_EQ(state.taskName, Utf8ToGbk("二号"));
+}
+
+// Every file below `folder`, for what it holds.
+std::vector<fs::path> FilesBelow(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  return files;
+}
+
+TEST_F(MainWindowTest, TheFilterSavedInTheWizardGoesWithEveryLaterTaskBesideItsOwnOptions) {
+  site.Add("/", "<img src=\"a.gif\"><a href=\"p.html\">p</a>");
+  site.Add("/p.html", "page");
+  site.Add("/a.gif", "gif");
+  site.Start();
+  Create();
+  // What the settings file gave at the start; the wizard leaves it as it is.
+  state.options.connections = 3;
+  state.options.wait = 20ms;
+  auto saveFileTypes = [](int option, const QString& types) {
+    test::WhenModalShown([option, types](QWidget* modal) {
+      auto* wizard = qobject_cast<NewTaskWizard*>(modal);
+      ASSERT_NE(wizard, nullptr);
+      wizard->option(3)->click();
+      wizard->forwardButton(NewTaskWizard::kKindPage)->click();
+      wizard->fileTypeOption(option)->click();
+      wizard->fileTypesEdit()->setText(types);
+      wizard->forwardButton(NewTaskWizard::kFileTypesPage)->click();
+    });
+  };
+
+  saveFileTypes(2, QStringLiteral("*.gif; *.png"));
+  button(Button::kNewTask)->trigger();
+  EXPECT_EQ(rows().size(), 0);
+  EXPECT_TRUE(state.taskName.empty());
+  EXPECT_EQ(test::ReadFile(folder / "harvanta.ini"),
+            "[filters]\r\nmax_size_kb=0\r\naccept=*.gif;*.png\r\nonly=all\r\n");
+
+  // A static offline copy with a host of its page elements.
+  test::WhenModalShown([this](QWidget* modal) {
+    auto* wizard = qobject_cast<NewTaskWizard*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    wizard->forwardButton(NewTaskWizard::kKindPage)->click();
+    wizard->staticNameEdit()->setText("offline");
+    wizard->staticAddressEdit()->setText(Q(Url("/")));
+    wizard->completeCopyOption()->click();
+    wizard->requisiteHostsEdit()->setText("CDN.example.com:8080");
+    wizard->forwardButton(NewTaskWizard::kStaticPage)->click();
+  });
+  button(Button::kNewTask)->trigger();
+  ASSERT_EQ(rows().size(), 1);
+  EXPECT_EQ(state.taskName, "offline");
+  EXPECT_TRUE(state.options.complete);
+  EXPECT_EQ(state.options.requisiteHosts, std::vector<std::string>{"cdn.example.com:8080"});
+  EXPECT_EQ(state.options.filter.patterns, (std::vector<std::string>{"*.gif", "*.png"}));
+  EXPECT_EQ(state.options.filter.only, FileFilter::Only::All);
+  EXPECT_EQ(state.options.connections, 3);
+  EXPECT_EQ(state.options.wait, 20ms);
+
+  // Then media only; a dynamic task with a login takes it and drops the last task's options.
+  saveFileTypes(4, {});
+  button(Button::kNewTask)->trigger();
+  const std::string password = "Pa55-w0rd-nobody-sees";
+  test::WhenModalShown([this, password](QWidget* modal) {
+    auto* wizard = qobject_cast<NewTaskWizard*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    wizard->option(2)->click();
+    wizard->forwardButton(NewTaskWizard::kKindPage)->click();
+    wizard->dynamicNameEdit()->setText("login");
+    wizard->dynamicAddressEdit()->setText(Q(Url("/")));
+    wizard->accountEdit()->setText("admin");
+    wizard->passwordEdit()->setText(QString::fromStdString(password));
+    wizard->forwardButton(NewTaskWizard::kDynamicPage)->click();
+  });
+  button(Button::kNewTask)->trigger();
+  ASSERT_EQ(rows().size(), 2);
+  EXPECT_EQ(state.taskName, "login");
+  EXPECT_TRUE(state.options.complete);
+  EXPECT_TRUE(state.options.requisiteHosts.empty());
+  EXPECT_EQ(state.options.login.user, "admin");
+  EXPECT_EQ(state.options.login.password, password);
+  EXPECT_EQ(state.options.filter.only, FileFilter::Only::Media);
+  EXPECT_TRUE(state.options.filter.patterns.empty());
+  EXPECT_EQ(state.options.connections, 3);
+
+  // The whole task runs; the password is in no file, row or message.
+  button(Button::kAnalyse)->trigger();
+  button(Button::kDownload)->trigger();
+  ASSERT_TRUE(fs::exists(ProjectRoot() / "login"));
+  for (const fs::path& file : FilesBelow(folder.path()))
+    EXPECT_EQ(test::ReadFile(file).find(password), std::string::npos) << file;
+  for (int row = 0; row < rows().size(); ++row)
+    for (const QString& cell : Row(row))
+      EXPECT_FALSE(cell.contains(QString::fromStdString(password))) << row;
+  for (const QString& message : dialogs.messages)
+    EXPECT_FALSE(message.contains(QString::fromStdString(password)));
+  EXPECT_FALSE(status().contains(QString::fromStdString(password)));
+
+  // "所有文件" lifts the filter for the next task.
+  saveFileTypes(5, {});
+  button(Button::kNewTask)->trigger();
+  CreateStaticTask(QStringLiteral("all"), Q(Url("/")));
+  EXPECT_EQ(state.taskName, "all");
+  EXPECT_FALSE(state.options.complete);
+  EXPECT_TRUE(state.options.login.empty());
+  EXPECT_EQ(state.options.filter.only, FileFilter::Only::All);
+  EXPECT_TRUE(state.options.filter.patterns.empty());
+  EXPECT_EQ(state.options.filter.maxKilobytes, 0u);
 }
 
 TEST_F(MainWindowTest, TutorialEntries) {

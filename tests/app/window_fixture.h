@@ -31,7 +31,7 @@ class WindowFixture : public ::testing::Test {
   void CreateWithoutStartUp() {
     window = std::make_unique<MainWindow>(MainWindowParts{
         state, fetcher, *versionService, dialogs, hooks.Hooks(), ProgramFolder(), ProductLinks{},
-        WizardTimings{8000, 50}, keywordSite, updateSettings, dataFolder});
+        WizardTimings{8000, 50}, keywordSite, updateSettings, dataFolder, filters});
     window->show();
   }
 
@@ -63,6 +63,8 @@ class WindowFixture : public ::testing::Test {
   UpdateCheckSettings updateSettings;
   // Receives the project folder; empty: the program folder.
   QString dataFolder;
+  // The settings file beside the program, which the wizard's file-type page writes.
+  FilterStore filters{folder.path() / "harvanta.ini", {}};
   std::unique_ptr<MainWindow> window;
 };
 

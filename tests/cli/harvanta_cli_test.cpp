@@ -291,6 +291,26 @@ TEST_F(HarvantaCli, BadArgumentsGiveUsageAndStatus2) {
       {"copy", url("/"), "--wait", "-1"},
       {"copy", url("/"), "--wait", "1e3"},
       {"copy", url("/"), "--wait"},
+      {"copy", url("/"), "--requisite-hosts", "cdn.example.com"},
+      {"copy", url("/"), "--complete", "--requisite-hosts", "http://cdn.example.com/"},
+      {"copy", url("/"), "--complete", "--requisite-hosts", "cdn.example.com:99999"},
+      {"copy", url("/"), "--complete", "--requisite-hosts"},
+      {"copy", url("/"), "--max-size", "-1"},
+      {"copy", url("/"), "--max-size", "lots"},
+      {"copy", url("/"), "--max-size", "99999999999"},
+      {"copy", url("/"), "--max-size"},
+      {"copy", url("/"), "--only", "pictures"},
+      {"copy", url("/"), "--only"},
+      {"copy", url("/"), "--accept"},
+      {"copy", url("/"), "--complete=no"},
+      {"copy", url("/"), "--robots=yes"},
+      {"copy", url("/"), "--user"},
+      {"copy", url("/"), "--user", "a:b"},
+      {"copy", url("/"), "--password", "pw"},
+      {"copy", url("/"), "--user", "u", "--password"},
+      {"copy", url("/"), "--cookies", "missing-cookies.txt"},
+      {"copy", url("/"), "--cookies", "."},
+      {"copy", url("/"), "--cookies"},
   };
   for (const auto& args : cases) {
     const ProgramRun run = RunHarvanta(args, dir.path());
@@ -305,9 +325,108 @@ TEST_F(HarvantaCli, BadArgumentsGiveUsageAndStatus2) {
 TEST_F(HarvantaCli, HelpExplainsEveryOption) {
   const ProgramRun run = RunHarvanta({"--help"}, dir.path());
   EXPECT_EQ(run.exitStatus, 0);
-  for (const char* word :
-       {"copy", "analyze", "--task", "--root", "--help", "130", "Exit status", "\\t"}) {
+  for (const char* word : {"copy",
+                           "analyze",
+                           "--task",
+                           "--root",
+                           "--help",
+                           "130",
+                           "Exit status",
+                           "\\t",
+                           "--complete",
+                           "--requisite-hosts",
+                           "--max-size",
+                           "--accept",
+                           "--only text|media|all",
+                           "--user",
+                           "--password",
+                           "HARVANTA_PASSWORD",
+                           "--cookies",
+                           "cookies.txt",
+                           "--robots",
+                           "--connections",
+                           "--wait",
+                           "[filters]"}) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
+  }
+}
+
+// Every file below `folder`.
+std::vector<fs::path> FilesBelow(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  return files;
+}
+
+std::string CommandLineOf(pid_t pid) {
+  std::string text = test::ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  return text;
+}
+
+TEST_F(HarvantaCli, ThePasswordIsNeverPrintedShownInTheProcessListOrWritten) {
+  const std::string password = "Zq7-never-shown-8Wx";
+  std::atomic<bool> slowStarted{false};
+  site.onRequest = [&](const std::string& target) {
+    if (target == "/slow.html") slowStarted = true;
+  };
+  site.Add("/", "<a href=\"slow.html\"></a><img src=\"a.gif\">");
+  site.Add("/slow.html", "slow", 200, std::chrono::milliseconds(300));
+  site.Add("/a.gif", "gif");
+  test::WriteFile(dir / "cookies.txt", "# Netscape HTTP Cookie File\n");
+
+  // A whole copy with the password on the command line, then from the environment.
+  const struct {
+    Lines args;
+    Lines environment;
+  } runs[] = {
+      {{"copy", url("/"), "--task", "given", "--complete", "--user", "admin", "--password",
+        password, "--cookies", "cookies.txt"},
+       {}},
+      {{"copy", url("/"), "--task", "inline", "--user=admin", "--password=" + password}, {}},
+      {{"copy", url("/"), "--task", "env", "--user", "admin"}, {"HARVANTA_PASSWORD=" + password}},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(testing::PrintToString(r.args));
+    slowStarted = false;
+    std::string commandLine;
+    const ProgramRun run = RunHarvanta(
+        r.args, dir.path(),
+        [&](pid_t pid) {
+          // Once the analysis runs, the arguments have been read.
+          while (!slowStarted) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          commandLine = CommandLineOf(pid);
+        },
+        r.environment);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(commandLine.find("admin"), std::string::npos) << commandLine;
+    EXPECT_EQ(commandLine.find(password), std::string::npos) << commandLine;
+    EXPECT_EQ(run.out.find(password), std::string::npos);
+    EXPECT_EQ(run.err.find(password), std::string::npos);
+  }
+  ASSERT_TRUE(fs::exists(dir / "工程项目" / "env" / "a.gif"));
+  for (const fs::path& file : FilesBelow(dir.path()))
+    EXPECT_EQ(test::ReadFile(file).find(password), std::string::npos) << file;
+
+  // Command lines that are refused: the message and the usage never show it.
+  const Lines refused[] = {
+      {"copy", url("/"), "--password", password},
+      {"copy", "--user", "u", "--password", password},
+      {"copy", url("/"), "--user", "u", "--password", password, "--wait", password},
+      {"copy", url("/"), "--user", "u", "--password=" + password, "--max-size", password + "0"},
+      {"copy", url("/"), "--user", "u", "--password", password, "--only", password},
+      {"copy", url("/"), "--user", "u", "--password", password, "--cookies", password},
+      {"copy", url("/"), "--user", "u", "--password=" + password, "--" + password},
+      {"copy", url("/"), "--user", "u", "--password=" + password, "--task", "a/" + password},
+      {"copy", url("/"), "--connections", "--password=" + password},
+  };
+  for (const Lines& args : refused) {
+    const ProgramRun run = RunHarvanta(args, dir.path());
+    EXPECT_EQ(run.exitStatus, 2) << testing::PrintToString(args);
+    EXPECT_NE(run.err.find("Usage: harvanta"), std::string::npos);
+    EXPECT_EQ(run.err.find(password), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find(password), std::string::npos) << run.out;
   }
 }
 

@@ -42,8 +42,10 @@ inline std::string ReadAll(int fd) {
 
 // Runs harvanta with `args` in folder `cwd`. `whileRunning` runs once the
 // child has started, with its process id.
+// `environment` ("NAME=value") is added to the child's environment.
 inline ProgramRun RunHarvanta(const Lines& args, const fs::path& cwd,
-                              const std::function<void(pid_t)>& whileRunning = {}) {
+                              const std::function<void(pid_t)>& whileRunning = {},
+                              const Lines& environment = {}) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
   pid_t pid = fork();
@@ -52,6 +54,7 @@ inline ProgramRun RunHarvanta(const Lines& args, const fs::path& cwd,
     dup2(err[1], STDERR_FILENO);
     close(out[0]), close(out[1]), close(err[0]), close(err[1]);
     if (chdir(cwd.c_str()) != 0) _exit(127);
+    for (const auto& variable : environment) putenv(const_cast<char*>(variable.c_str()));
     std::vector<char*> argv{const_cast<char*>(HARVANTA_PROGRAM)};
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
