@@ -104,6 +104,18 @@ std::string TaskRecordText(const TaskRecord& record) {
   AddLine(out, {"start", record.startUrl});
   AddLine(out, {"connections", std::to_string(record.options.connections)});
   AddLine(out, {"wait", std::to_string(record.options.wait.count())});
+  // Every option but the login, which is never written.
+  const TaskOptions& options = record.options;
+  AddLine(out, {"complete", options.complete ? "yes" : "no"});
+  for (const std::string& host : options.requisiteHosts) AddLine(out, {"requisite-host", host});
+  AddLine(out, {"filter-only", options.filter.only == FileFilter::Only::Text    ? "text"
+                               : options.filter.only == FileFilter::Only::Media ? "media"
+                                                                                : "all"});
+  for (const std::string& pattern : options.filter.patterns)
+    AddLine(out, {"filter-accept", pattern});
+  AddLine(out, {"filter-max-size-kb", std::to_string(options.filter.maxKilobytes)});
+  AddLine(out, {"robots", options.robots ? "yes" : "no"});
+  if (!options.cookiesFile.empty()) AddLine(out, {"cookies-file", options.cookiesFile});
   AddLine(out, {"analysis", kStageNames[static_cast<size_t>(record.analysis)]});
   AddLine(out, {"download", kStageNames[static_cast<size_t>(record.download)]});
   for (const auto* list : {&record.pages(), &record.files()}) {
@@ -152,6 +164,18 @@ std::optional<TaskRecord> ParseTaskRecord(std::string_view text) {
         if (auto ms = ToNumber<long long>(f[1]); ms && *ms >= 0)
           record.options.wait = std::chrono::milliseconds(*ms);
       }
+      if (key == "complete") record.options.complete = f[1] == "yes";
+      if (key == "requisite-host") record.options.requisiteHosts.push_back(f[1]);
+      if (key == "filter-only") {
+        if (f[1] == "text") record.options.filter.only = FileFilter::Only::Text;
+        if (f[1] == "media") record.options.filter.only = FileFilter::Only::Media;
+      }
+      if (key == "filter-accept") record.options.filter.patterns.push_back(f[1]);
+      if (key == "filter-max-size-kb") {
+        if (auto kb = ToNumber<std::uint64_t>(f[1])) record.options.filter.maxKilobytes = *kb;
+      }
+      if (key == "robots") record.options.robots = f[1] == "yes";
+      if (key == "cookies-file") record.options.cookiesFile = f[1];
       if (key == "analysis") {
         if (auto s = FromName<StageState>(kStageNames, f[1])) record.analysis = *s;
       }

@@ -16,6 +16,13 @@ TEST(TaskRecord, ReadsBackWhatWasWritten) {
   record.options.connections = 7;
   record.options.wait = std::chrono::milliseconds(1500);
   record.options.login = {"user", "secret"};
+  record.options.complete = true;
+  record.options.requisiteHosts = {"cdn.test", "static.test:8080"};
+  record.options.filter.only = FileFilter::Only::Media;
+  record.options.filter.patterns = {"*.jpg", "*.p?g"};
+  record.options.filter.maxKilobytes = 512;
+  record.options.robots = true;
+  record.options.cookiesFile = "/home/u/cookies.txt";
   record.analysis = StageState::Finished;
   record.download = StageState::Stopped;
   EntryRecord& page = record.Page("http://h.test/");
@@ -36,6 +43,13 @@ TEST(TaskRecord, ReadsBackWhatWasWritten) {
   EXPECT_EQ(read->startUrl, record.startUrl);
   EXPECT_EQ(read->options.connections, 7);
   EXPECT_EQ(read->options.wait, std::chrono::milliseconds(1500));
+  EXPECT_TRUE(read->options.complete);
+  EXPECT_EQ(read->options.requisiteHosts, record.options.requisiteHosts);
+  EXPECT_EQ(read->options.filter.only, FileFilter::Only::Media);
+  EXPECT_EQ(read->options.filter.patterns, record.options.filter.patterns);
+  EXPECT_EQ(read->options.filter.maxKilobytes, 512u);
+  EXPECT_TRUE(read->options.robots);
+  EXPECT_EQ(read->options.cookiesFile, "/home/u/cookies.txt");
   EXPECT_EQ(read->analysis, StageState::Finished);
   EXPECT_EQ(read->download, StageState::Stopped);
   ASSERT_EQ(read->pages().size(), 1u);
