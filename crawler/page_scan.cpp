@@ -54,6 +54,8 @@ ScannedPage ScanPage(const AppState& state, std::string_view body, std::string_v
   for (size_t i = 0; i < complete.size(); ++i) completeAt.emplace(complete[i].begin, i);
   std::vector<bool> taken(complete.size(), false);
   for (const LinkValue& value : ScanLinkValues(body)) {
+    // The href of <base> names no page: it sets what the others are resolved against.
+    if (page.baseHref && value.begin == page.baseHref->begin) continue;
     FoundLink found;
     if (auto it = completeAt.find(value.begin); it != completeAt.end()) {
       // Found by both scans: the complete scan knows its quoting and decodes its references.
