@@ -17,6 +17,7 @@ packages=(
   libcpp-httplib-dev libgtest-dev libgmock-dev libsodium-dev
   fonts-wqy-microhei clang libclang-rt-14-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev
+  python3 chromium
 )
 
 missing=()
