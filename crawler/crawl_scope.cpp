@@ -100,13 +100,20 @@ bool IsStyleSheetAddress(std::string_view address) {
   return EqualsIgnoringAsciiCase(ExtensionOfName(FileName(address)), "css");
 }
 
+bool IsPageAddress(const AppState& state, std::string_view address) {
+  if (!state.options.complete) return ClassifyLink(address) == FileKind::Page;
+  const std::string_view name = FileName(address);
+  if (name.find('.') == std::string_view::npos) return true;
+  return IsOneOf(ExtensionOfName(name), {"htm", "html", "asp", "php"});
+}
+
 LinkRole RoleOf(const AppState& state, std::string_view address) {
   const bool complete = state.options.complete;
   if (IsOnSite(address, state.startHost)) {
     if (state.robots && !state.robots->Allowed(PathAndQueryOf(address))) return LinkRole::Skip;
     if (complete && IsStyleSheetAddress(address))
       return PassesFilter(state.options.filter, address) ? LinkRole::StyleSheet : LinkRole::Skip;
-    if (ClassifyLink(address) == FileKind::Page) return LinkRole::Page;
+    if (IsPageAddress(state, address)) return LinkRole::Page;
     return PassesFilter(state.options.filter, address) ? LinkRole::File : LinkRole::Skip;
   }
   if (complete && IsOnRequisiteHost(state, address)) {

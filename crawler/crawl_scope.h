@@ -28,6 +28,10 @@ std::vector<std::string> RequisiteAuthorities(const std::vector<std::string>& ho
 // True when the address is on one of the requisite hosts.
 bool IsOnRequisiteHost(const AppState& state, std::string_view address);
 
+// True for an address the crawl enters as a page. A complete copy goes by the name's last
+// extension, so that "logging.config.html" is a page too; otherwise the kind of ClassifyLink.
+bool IsPageAddress(const AppState& state, std::string_view address);
+
 // True for an address whose path ends in ".css" (any case).
 bool IsStyleSheetAddress(std::string_view address);
 

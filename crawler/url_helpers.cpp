@@ -34,11 +34,12 @@ namespace {
 // In a copy for reading from disk, a page whose name does not say it is HTML gets ".html", so
 // that a browser opens it as a page: "list.php?id=3", "docs" and "a.asp" alike; not a folder's
 // page (saved as index.html) nor a name ending in .htm or .html.
-bool GetsHtmlName(std::string_view address, std::string_view localPath) {
-  if (localPath.empty() || localPath.back() == '/' || ClassifyLink(address) != FileKind::Page)
-    return false;
-  const std::string extension = ExtensionOf(address);
-  return !EqualsIgnoringAsciiCase(extension, "htm") && !EqualsIgnoringAsciiCase(extension, "html");
+bool GetsHtmlName(const AppState& state, std::string_view address, std::string_view localPath) {
+  if (localPath.empty() || localPath.back() == '/' || !IsPageAddress(state, address)) return false;
+  // The whole name counts: "a.html?x=1" is opened by its ending, and needs ".html" too.
+  const std::string_view path = localPath;
+  return !(path.size() >= 4 && EqualsIgnoringAsciiCase(path.substr(path.size() - 4), ".htm")) &&
+         !(path.size() >= 5 && EqualsIgnoringAsciiCase(path.substr(path.size() - 5), ".html"));
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ std::string LocalPathFor(const AppState& state, std::string_view address) {
   } else {
     return {};
   }
-  if (state.options.complete && GetsHtmlName(address, path)) path += ".html";
+  if (state.options.complete && GetsHtmlName(state, address, path)) path += ".html";
   return path;
 }
 
