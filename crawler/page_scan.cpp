@@ -25,8 +25,9 @@ LinkOccurrence Occurrence(const LinkResolver& resolver, FoundLink found) {
 }  // namespace
 
 bool IsStyleSheet(std::string_view address, std::string_view contentType) {
-  if (!contentType.empty()) return StartsWithIgnoringAsciiCase(contentType, "text/css");
-  return IsStyleSheetAddress(address);
+  // Served as CSS, or named .css and not served as a page (servers send .css files as all sorts).
+  return StartsWithIgnoringAsciiCase(contentType, "text/css") ||
+         (IsStyleSheetAddress(address) && !StartsWithIgnoringAsciiCase(contentType, "text/html"));
 }
 
 ScannedPage ScanPage(const AppState& state, std::string_view body, std::string_view pageAddress,

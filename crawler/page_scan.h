@@ -28,7 +28,8 @@ struct ScannedPage {
   std::optional<FoundLink> baseHref;
 };
 
-// True when a body served with `contentType` from `address` is a style sheet.
+// True when a body served with `contentType` from `address` is a style sheet: served as text/css,
+// or named .css and not served as text/html.
 bool IsStyleSheet(std::string_view address, std::string_view contentType);
 
 ScannedPage ScanPage(const AppState& state, std::string_view body, std::string_view pageAddress,
