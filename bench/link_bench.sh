@@ -45,7 +45,7 @@ report() {  # label name copy-folder
   local requests errors files
   requests=$(wc -l <"$work/$name.log")
   errors=$(awk '$1 ~ /^4/' "$work/$name.log" | wc -l)
-  files=$(find "$copy" -type f | wc -l)
+  files=$(find "$copy" -type f ! -name .harvanta-task | wc -l)
   printf '| %-22s | %8s | %8s | %8s |\n' "$label" "$requests" "$errors" "$files"
 }
 
