@@ -52,8 +52,8 @@ std::string CliUsage() {
          "  --help        this text\n"
          "\n"
          "Which files are kept (default: [filters] of harvanta.ini; each option replaces\n"
-         "its own setting). A file left out by its kind or name is neither listed nor
-requested; a file over the size limit is dropped as soon as its size shows:\n"
+         "its own setting). A file left out by its kind or name is neither listed nor\n"
+         "requested; a file over the size limit is dropped as soon as its size shows:\n"
          "  --max-size KB files larger than KB kilobytes are not kept; 0: no limit\n"
          "  --accept PATTERNS\n"
          "                only files whose name matches one of these, such as\n"
