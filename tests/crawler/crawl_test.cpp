@@ -433,3 +433,52 @@ TEST_F(DownloadTest, StopEndsEveryRunningFileAtOnceAndLeavesNoPartOfThem) {
 
 }  // namespace
 }  // namespace harvanta
+
+namespace harvanta {
+namespace {
+
+class TaskOptionsTest : public CrawlTest {};
+
+TEST_F(TaskOptionsTest, RobotsTxtKeepsTheCrawlOutOfWhatItForbids) {
+  site.Add("/robots.txt", "User-agent: *\nDisallow: /private/\nDisallow: /*.zip$\n");
+  site.Add("/",
+           "<a href=\"private/p.html\"></a><a href=\"open.html\"></a><a href=\"x.zip\"></a>"
+           "<img src=\"private/i.gif\"><img src=\"i.gif\">");
+  site.Add("/open.html", "open");
+  state.options.robots = true;
+  ASSERT_TRUE(Finished(Analyse("/")));
+  const auto requested = site.requested();
+  EXPECT_EQ(std::count(requested.begin(), requested.end(), "/private/p.html"), 0);
+  EXPECT_EQ(std::count(requested.begin(), requested.end(), "/open.html"), 1);
+  EXPECT_EQ(frontEnd.rows, (std::vector<Row>{{"图片文件", url("/i.gif"), "分析完毕"}}));
+
+  // A robots.txt that cannot be had because the server fails keeps the crawl to the start page,
+  // which the user asked for.
+  site.Add("/robots.txt", "busy", 503);
+  frontEnd.rows.clear();
+  const size_t before = site.requested().size();
+  Analyse("/", "t2");
+  EXPECT_EQ(site.requested().size(), before + 2);  // robots.txt and "/"
+  EXPECT_TRUE(frontEnd.rows.empty());
+}
+
+TEST_F(TaskOptionsTest, FilesOverTheSizeLimitAreSkippedNotFailed) {
+  site.Add("/", "<img src=\"small.gif\"><img src=\"big.gif\">");
+  site.Add("/small.gif", std::string(1000, 's'));
+  site.Add("/big.gif", std::string(5000, 'b'));
+  state.options.filter.maxKilobytes = 2;
+  ASSERT_TRUE(Finished(Analyse("/")));
+  const size_t rowsBefore = frontEnd.rows.size();
+  const StageResult result = StartDownload(context);
+  EXPECT_EQ(result.end, StageEnd::Finished);
+  EXPECT_EQ(result.failed, 0);
+  EXPECT_EQ(frontEnd.RowsFrom(rowsBefore), (std::vector<Row>{
+                                               {"下载取回", url("/small.gif"), "下载完毕"},
+                                               {"下载取回", url("/big.gif"), "已跳过"},
+                                           }));
+  EXPECT_FALSE(fs::exists(TaskFile("big.gif")));
+  EXPECT_EQ(test::ReadFile(TaskFile("small.gif")), std::string(1000, 's'));
+}
+
+}  // namespace
+}  // namespace harvanta
