@@ -161,7 +161,8 @@ TEST_F(MainWindowTest, AWholeTaskFromTheWizardToTheFilesOnDisk) {
   button(Button::kAnalyse)->trigger();
   EXPECT_EQ(during, (States{false, false, false, true, true, true}));
   EXPECT_EQ(dialogs.messages, Texts{"分析任务已经完成，下面开始下载数据！"});
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  // Once a stage has ended the task can be analysed again and downloaded.
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
   ASSERT_EQ(rows().size(), 5);
   EXPECT_EQ(Row(1), (Texts{"图片文件", Q(Url("/img/logo.gif")), "分析完毕"}));
   EXPECT_EQ(Row(2), (Texts{"图片文件", Q(Url("/pic/x.jpg")), "分析完毕"}));
@@ -177,7 +178,7 @@ TEST_F(MainWindowTest, AWholeTaskFromTheWizardToTheFilesOnDisk) {
   button(Button::kDownload)->trigger();
   EXPECT_EQ(during, (States{false, false, false, true, true, true}));
   EXPECT_EQ(dialogs.messages, (Texts{"下载任务已经完成！", "工程项目已经全部完成。"}));
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
   ASSERT_EQ(rows().size(), 9);
   const char* files[] = {"/img/logo.gif", "/pic/x.jpg", "/files/readme.txt", "/files/pack.zip"};
   for (int i = 0; i < 4; ++i) {
@@ -217,7 +218,7 @@ TEST_F(MainWindowTest, FailuresReachTheMessagesAndAFailedStartOffersNoDownload) 
   button(Button::kAnalyse)->trigger();
   EXPECT_EQ(dialogs.messages,
             (Texts{"分析任务已经完成，下面开始下载数据！", "有 1 个页面无法打开。"}));
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
 
   dialogs.messages.clear();
   button(Button::kDownload)->trigger();
@@ -246,9 +247,10 @@ TEST_F(MainWindowTest, StoppingTheAnalysisEndsItsFetchesAtOnce) {
   EXPECT_FALSE(fs::exists(ProjectRoot() / "stop" / "b.html"));
   EXPECT_EQ(rows().size(), 2);  // the task and /i.gif
   EXPECT_EQ(state.stopRequested, 1);
-  // The stage has ended: the states the stop command sets, and a new task may be created.
+  // The stage has ended: the task may be analysed again, what was found downloaded, and a new
+  // task created.
   EXPECT_FALSE(window->stageRunning());
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
 }
 
 TEST_F(MainWindowTest, StoppingTheDownloadLeavesTheRestOfTheFiles) {
@@ -273,7 +275,7 @@ TEST_F(MainWindowTest, StoppingTheDownloadLeavesTheRestOfTheFiles) {
   EXPECT_EQ(std::count(requested.begin(), requested.end(), "/f3.gif"), 0);
   EXPECT_EQ(test::ReadFile(ProjectRoot() / "dl" / "f1.gif"), "one");
   EXPECT_FALSE(fs::exists(ProjectRoot() / "dl" / "f3.gif"));
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
   // The download may be run again and fetches everything.
   dialogs.messages.clear();
   button(Button::kDownload)->trigger();
@@ -294,7 +296,7 @@ TEST_F(MainWindowTest, StopWhenNothingRunsOnlySetsTheStopFlag) {
   EXPECT_EQ(state.stopRequested, 1);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(rows().size(), rowCount);
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
 }
 
 TEST_F(MainWindowTest, ClosingAndAnsweringNoLeavesARunningDownloadAlone) {
