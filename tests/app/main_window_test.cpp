@@ -443,6 +443,33 @@ TEST_F(MainWindowTest, ClickingTheDrawnNavigationBarSwitchesPages) {
   EXPECT_EQ(window->pages()->currentWidget(), window->tutorialsPage());
 }
 
+// However small the window is made, every entry of the navigation bar shows its glyph and its
+// whole caption inside the bar.
+TEST_F(MainWindowTest, NoNavigationEntryIsCutOffAtTheSmallestWindowSize) {
+  Create();
+  NavigationBar* bar = window->navigationBar();
+  const QSize smallest = window->minimumSize();
+  for (QSize size : {QSize(1000, 660), smallest, QSize(smallest.width(), 300)}) {
+    window->resize(size);
+    QApplication::processEvents();
+    EXPECT_GE(window->height(), smallest.height());
+    const QFontMetrics metrics = bar->fontMetrics();
+    for (int n = 1; n <= bar->count(); ++n) {
+      const QRect item = bar->ItemRect(n);
+      const QRect caption = bar->CaptionRect(n);
+      const QRect text =
+          metrics.boundingRect(caption, Qt::AlignHCenter | Qt::AlignTop, bar->caption(n));
+      EXPECT_TRUE(bar->rect().contains(item)) << n << " at " << size.height();
+      EXPECT_TRUE(item.contains(caption)) << n;
+      EXPECT_TRUE(caption.contains(text)) << n << " " << bar->caption(n).toStdString();
+    }
+    // The entries stay apart: each one's area ends where the next one's begins.
+    for (int n = 1; n < bar->count(); ++n) {
+      EXPECT_EQ(bar->ItemRect(n).bottom() + 1, bar->ItemRect(n + 1).top());
+    }
+  }
+}
+
 TEST_F(MainWindowTest, OpenFolderShowsTheProjectRootThenTheTaskFolder) {
   site.Add("/", "x");
   site.Start();
