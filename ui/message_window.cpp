@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "ui/pictures.h"
@@ -21,7 +22,7 @@ QPixmap KindBadge(MessageWindow::Kind kind, int size, qreal ratio) {
   pixmap.setDevicePixelRatio(ratio);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  const bool question = kind == MessageWindow::Kind::Question;
+  const bool question = kind != MessageWindow::Kind::Information;
   const QColor color = skin::Color(question ? skin::kAmber : skin::kAccent);
   QLinearGradient fill(0, 0, 0, size);
   fill.setColorAt(0, color.lighter(118));
@@ -71,7 +72,6 @@ MessageWindow::MessageWindow(Kind kind, const QString& title, const QString& tex
   const bool question = kind != Kind::Information;
   const bool withCancel = kind == Kind::QuestionWithCancel;
   accept_ = new QPushButton(question ? QStringLiteral("是") : QStringLiteral("确定"), body);
-  accept_->setProperty("primary", true);
   accept_->setMinimumWidth(80);
   connect(accept_, &QPushButton::clicked, this, &QDialog::accept);
   buttons->addWidget(accept_);
@@ -103,6 +103,10 @@ void MessageWindow::SetDefaultButton(QPushButton* button) {
     if (each == nullptr) continue;
     each->setAutoDefault(true);
     each->setDefault(each == button);
+    // The button Enter presses is the one drawn as the main one.
+    each->setProperty("primary", each == button);
+    each->style()->unpolish(each);
+    each->style()->polish(each);
   }
   if (button != nullptr) button->setFocus();
 }

@@ -84,6 +84,13 @@ TEST(MessageBoxDialogsTest, QuestionsWithCancelAnswerEachButtonAndClosingIsCance
       ASSERT_NE(box->cancelButton(), nullptr);
       buttons = {box->acceptButton()->text(), box->rejectButton()->text(),
                  box->cancelButton()->text()};
+      // The preferred answer's button is the one drawn as the main one.
+      QPushButton* preferred = c.preferred == Answer::Yes  ? box->acceptButton()
+                               : c.preferred == Answer::No ? box->rejectButton()
+                                                           : box->cancelButton();
+      for (QPushButton* each : {box->acceptButton(), box->rejectButton(), box->cancelButton()}) {
+        EXPECT_EQ(each->property("primary").toBool(), each == preferred);
+      }
       switch (c.press) {
         case Press::Yes:
           box->acceptButton()->click();
