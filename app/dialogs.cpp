@@ -18,4 +18,20 @@ bool MessageBoxDialogs::AskYesNo(QWidget* parent, const QString& title, const QS
   return box.exec() == QDialog::Accepted;
 }
 
+Dialogs::Answer MessageBoxDialogs::AskYesNoCancel(QWidget* parent, const QString& title,
+                                                  const QString& question, Answer preferred) {
+  MessageWindow box(MessageWindow::Kind::QuestionWithCancel, title, question, parent);
+  box.SetDefaultButton(preferred == Answer::Yes  ? box.acceptButton()
+                       : preferred == Answer::No ? box.rejectButton()
+                                                 : box.cancelButton());
+  switch (box.exec()) {
+    case QDialog::Accepted:
+      return Answer::Yes;
+    case MessageWindow::kAnsweredNo:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
 }  // namespace harvanta

@@ -15,6 +15,11 @@ class Dialogs {
   virtual void ShowInformation(QWidget* parent, const QString& text) = 0;
   // A question box with Yes and No and the question icon. True for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
+
+  enum class Answer { Yes, No, Cancel };
+  // A question box with Yes, No and Cancel; Enter gives `preferred`, closing the box is Cancel.
+  virtual Answer AskYesNoCancel(QWidget* parent, const QString& title, const QString& question,
+                                Answer preferred) = 0;
 };
 
 // The program's own message boxes (ui/message_window.h), modal over `parent`.
@@ -22,6 +27,8 @@ class MessageBoxDialogs : public Dialogs {
  public:
   void ShowInformation(QWidget* parent, const QString& text) override;
   bool AskYesNo(QWidget* parent, const QString& title, const QString& question) override;
+  Answer AskYesNoCancel(QWidget* parent, const QString& title, const QString& question,
+                        Answer preferred) override;
 };
 
 }  // namespace harvanta

@@ -82,11 +82,14 @@ DownloadPage::DownloadPage(TaskListModel& model, QWidget* parent) : QWidget(pare
   taskList_->setSelectionMode(QAbstractItemView::SingleSelection);
   taskList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   taskList_->setTextElideMode(Qt::ElideMiddle);
-  taskList_->header()->setStretchLastSection(true);
-  taskList_->header()->setSectionsMovable(false);
+  // The address column takes the room the window gives; the others keep their widths.
+  QHeaderView* header = taskList_->header();
+  header->setStretchLastSection(false);
+  header->setSectionsMovable(false);
   for (int column = 0; column < TaskListModel::kColumnCount; ++column) {
     taskList_->setColumnWidth(column, TaskListModel::kWidths[column]);
   }
+  header->setSectionResizeMode(TaskListModel::kAddress, QHeaderView::Stretch);
   bodyLayout->addWidget(taskList_, 1);
 
   status_ = new QLabel(body);

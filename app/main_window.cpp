@@ -5,18 +5,23 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QStackedWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/about_window.h"
 #include "app/dialogs.h"
 #include "app/download_page.h"
 #include "app/engine_text.h"
 #include "app/info_page.h"
+#include "app/kept_tasks.h"
 #include "app/keyword_tool_window.h"
 #include "app/memory_trimming.h"
 #include "app/module_page.h"
@@ -49,7 +54,8 @@ MainWindow::MainWindow(MainWindowParts parts)
       links_(std::move(parts.links)),
       wizardTimings_(parts.wizardTimings),
       keywordSite_(std::move(parts.keywordSite)),
-      filters_(std::move(parts.filters)) {
+      filters_(std::move(parts.filters)),
+      defaultOptions_(state_.options) {
   setObjectName("mainWindow");
   setWindowTitle(QString::fromUtf8(texts::kProgramTitle));
   setWindowIcon(ProgramIcon());
@@ -59,6 +65,7 @@ MainWindow::MainWindow(MainWindowParts parts)
                           CaptionButton::Help | CaptionButton::Menu | CaptionButton::Minimise |
                               CaptionButton::Maximise | CaptionButton::Close);
   BuildMenu();
+  BuildTaskMenu();
   connect(captionBar_, &CaptionBar::menuRequested, this, [this](QPoint at) { menu_->popup(at); });
   connect(captionBar_, &CaptionBar::helpRequested, this, [this] { OpenHelpPage(links_.help); });
 
@@ -76,7 +83,8 @@ MainWindow::MainWindow(MainWindowParts parts)
   // A program that is ending does not wait for a transfer to finish.
   fetcher_.SetStopCheck([this] { return ending_; });
   resize(1000, 660);
-  setMinimumSize(860, 580);
+  // Never so small that the navigation bar has to cut an entry off.
+  setMinimumSize(860, std::max(580, minimumSizeHint().height()));
   NavigationItemClicked(kInfoItem);
 }
 
@@ -113,6 +121,14 @@ QWidget* MainWindow::BuildBody() {
   infoPage_ = new InfoPage(pages_);
   downloadPage_ = new DownloadPage(*taskList_, pages_);
   connect(downloadPage_, &DownloadPage::toolbarCommand, this, &MainWindow::ToolbarCommand);
+  QTreeView* list = downloadPage_->taskList();
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
+    ShowTaskMenu(list->indexAt(at).row(), list->viewport()->mapToGlobal(at));
+  });
+  // Which task the toolbar acts on follows the selection.
+  connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { UpdateToolbarStates(); });
   tutorialsPage_ = new TutorialsPage(links_, dialogs_, hooks_.openUrl, pages_);
   modulePages_[0] = new ModulePage(
       QStringLiteral("站群系统"),
@@ -186,6 +202,18 @@ void MainWindow::BuildMenu() {
   menu_->addAction(QStringLiteral("退出"), this, [this] { EndProgram(); });
 }
 
+void MainWindow::BuildTaskMenu() {
+  taskMenu_ = new QMenu(this);
+  taskMenu_->setObjectName("taskMenu");
+  continueAction_ = taskMenu_->addAction(QString::fromUtf8(texts::kContinueTask), this,
+                                         [this] { ContinueTask(taskMenuRow_); });
+  updateAction_ = taskMenu_->addAction(QString::fromUtf8(texts::kUpdateTask), this,
+                                       [this] { UpdateTask(taskMenuRow_); });
+  taskMenu_->addSeparator();
+  removeAction_ = taskMenu_->addAction(QString::fromUtf8(texts::kRemoveTask), this,
+                                       [this] { RemoveTask(taskMenuRow_); });
+}
+
 ModulePage* MainWindow::modulePage(int itemNumber) const {
   if (itemNumber < kSiteGroupItem || itemNumber > kToolboxItem) return nullptr;
   return modulePages_[itemNumber - kSiteGroupItem];
@@ -203,7 +231,19 @@ void MainWindow::OnMainWindowCreated() {
   // A folder path, as the file system spells it (UTF-8), which the engine keeps unchanged.
   state_.projectRoot = ProjectRootIn(QFile::encodeName(dataFolder_).toStdString());
   state_.projectFolder = state_.projectRoot;
+  ListKeptTasks();
   updateCheck_->RunStartupSteps();
+}
+
+void MainWindow::ListKeptTasks() {
+  CrawlContext context{state_, fetcher_, *this};
+  for (TaskSummary& kept : FindKeptTasks(state_.projectRoot)) {
+    const int row = AppendTaskRow(context, kept.kind, kept.startUrl,
+                                  TaskStateText(kept.analysis, kept.download));
+    tasks_.push_back({std::move(kept.kind), std::move(kept.name), std::move(kept.startUrl),
+                      std::move(kept.options), kept.analysis, kept.download, true, row});
+  }
+  taskList_->ShowPendingRows();
 }
 
 void MainWindow::NavigationItemClicked(int itemNumber) {
@@ -276,10 +316,10 @@ void MainWindow::ToolbarCommand(int buttonIndex) {
       OpenNewTaskWizard();
       break;
     case DownloadPage::kAnalyse:
-      RunStage(&StartAnalysis);
+      RunTask(TargetTask(), Step::Analyse);
       break;
     case DownloadPage::kDownload:
-      RunStage(&StartDownload);
+      RunTask(TargetTask(), Step::Download);
       break;
     case DownloadPage::kStop:
       StopTask();
@@ -303,6 +343,7 @@ void MainWindow::OpenNewTaskWizard() {
   NewTaskWizard wizard(dialogs_, links_, hooks_.openUrl, filters_, wizardTimings_, this);
   if (wizard.exec() != QDialog::Accepted || !wizard.createdTask()) return;
   const NewTask& task = *wizard.createdTask();
+  BeginNewTask();
   state_.startUrl = ToEngineText(task.startUrl);
   state_.taskName = ToEngineText(task.taskName);
   // The task's page chose how it is copied; the transfer settings stay as the settings file
@@ -312,46 +353,262 @@ void MainWindow::OpenNewTaskWizard() {
   options.wait = state_.options.wait;
   options.filter = filters_.Read();
   state_.options = std::move(options);
+  state_.taskKind = ToEngineText(task.rowTitle);
   CrawlContext context{state_, fetcher_, *this};
-  AppendTaskRow(context, ToEngineText(task.rowTitle), state_.startUrl, Texts().stateWaiting);
-  taskList_->ShowPendingRows();
+  NoteCreatedTask(
+      AppendTaskRow(context, ToEngineText(task.rowTitle), state_.startUrl, Texts().stateWaiting));
   ShowStatus({});
 }
 
-void MainWindow::RunStage(StageResult (*stage)(CrawlContext&)) {
+void MainWindow::BeginNewTask() {
+  if (currentTask_ >= 0) tasks_[static_cast<size_t>(currentTask_)].options = state_.options;
+  currentTask_ = -1;
+  state_.options = defaultOptions_;
+}
+
+void MainWindow::NoteCreatedTask(int row) {
+  ListedTask task;
+  task.kind = state_.taskKind.empty() ? Texts().rowStaticTask : state_.taskKind;
+  task.name = state_.taskName;
+  task.startUrl = state_.startUrl;
+  task.options = state_.options;
+  task.row = row;
+  tasks_.push_back(std::move(task));
+  currentTask_ = static_cast<int>(tasks_.size()) - 1;
+  // The new task's row is selected, so that the toolbar acts on it.
+  taskList_->ShowPendingRows();
+  QTreeView* list = downloadPage_->taskList();
+  list->selectionModel()->setCurrentIndex(
+      taskList_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  UpdateToolbarStates();
+}
+
+int MainWindow::TaskAtRow(int row) const {
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    if (tasks_[i].row == row) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int MainWindow::TargetTask() const {
+  const QModelIndexList selected = downloadPage_->taskList()->selectionModel()->selectedRows();
+  if (!selected.isEmpty()) {
+    const int task = TaskAtRow(selected.first().row());
+    if (task >= 0) return task;
+  }
+  return currentTask_;
+}
+
+int MainWindow::TargetTaskRow() const {
+  const int task = TargetTask();
+  return task < 0 ? -1 : tasks_[static_cast<size_t>(task)].row;
+}
+
+std::filesystem::path MainWindow::FolderOf(const ListedTask& task) const {
+  return TaskFolderOf(state_.projectRoot, task.name);
+}
+
+void MainWindow::MakeCurrent(int task) {
+  if (task == currentTask_) return;
+  // AppState holds the current task; what changed in it while it was current stays with it.
+  if (currentTask_ >= 0) tasks_[static_cast<size_t>(currentTask_)].options = state_.options;
+  currentTask_ = task;
+  const ListedTask& listed = tasks_[static_cast<size_t>(task)];
+  state_.taskKind = listed.kind;
+  state_.taskName = listed.name;
+  state_.startUrl = listed.startUrl;
+  state_.options = listed.options;
+}
+
+void MainWindow::ContinueTask(int row) {
+  taskMenu_->hide();
+  RunTask(TaskAtRow(row), Step::Continue);
+}
+
+void MainWindow::UpdateTask(int row) {
+  taskMenu_->hide();
+  RunTask(TaskAtRow(row), Step::Update);
+}
+
+void MainWindow::RunTask(int task, Step step) {
   if (stageRunning_ || ending_) return;
+  const bool forTask = task >= 0;
+  // The toolbar acts on the current task when none is chosen; the task menu needs a task.
+  if (!forTask && (step == Step::Continue || step == Step::Update)) return;
+  if (forTask) MakeCurrent(task);
+  const std::filesystem::path folder = forTask ? FolderOf(tasks_[static_cast<size_t>(task)]) : "";
+  // A download needs the task's file list: from this run's analysis of it, or from its record.
+  std::optional<TaskRecord> record;
+  if (forTask &&
+      (step == Step::Continue || (step == Step::Download && analysedFolder_ != folder))) {
+    record = ReadTaskRecord(folder);
+    if (!record) return;
+  }
+
   // While a stage runs only the stop command and the harmless ones stay available.
   stageRunning_ = true;
   for (int button : {DownloadPage::kNewTask, DownloadPage::kAnalyse, DownloadPage::kDownload}) {
     SetButtonEnabled(button, false);
   }
   SetButtonEnabled(DownloadPage::kStop, true);
+  state_.mode = step == Step::Continue ? RunMode::Continue
+                : step == Step::Update ? RunMode::Update
+                                       : RunMode::Fresh;
   CrawlContext context{state_, fetcher_, *this};
-  const StageResult result = stage(context);
+  std::optional<StageResult> analysis;
+  std::optional<StageResult> download;
+  const bool takeUpRecord = step == Step::Download ||
+                            (step == Step::Continue && record->analysis == StageState::Finished);
+  if (record && takeUpRecord) {
+    LoadAnalysedTask(state_, *record);
+    analysedFolder_ = folder;
+  } else if (step != Step::Download) {
+    analysis = StartAnalysis(context);
+    analysedFolder_ = folder;
+  }
+  // Continue and update go on to the download once the analysis has finished.
+  const bool downloadNow =
+      step == Step::Download ||
+      (step != Step::Analyse && (!analysis || analysis->end == StageEnd::Finished));
+  if (downloadNow && !ending_) download = StartDownload(context);
+  state_.mode = RunMode::Fresh;
   stageRunning_ = false;
   taskList_->ShowPendingRows();
   if (ending_) return;
+
+  if (forTask) ShowTaskStates(task, analysis, download);
+  // The stop command stays available after a stage that ran, as it did before; a start
+  // address that could not be opened leaves nothing to stop or download.
+  const StageResult& last = download ? *download : *analysis;
+  stopAvailable_ = last.end != StageEnd::StartFailed;
+  UpdateToolbarStates();
+}
+
+void MainWindow::ShowTaskStates(int task, const std::optional<StageResult>& analysis,
+                                const std::optional<StageResult>& download) {
+  ListedTask& ran = tasks_[static_cast<size_t>(task)];
+  const auto stateOf = [](StageEnd end) {
+    switch (end) {
+      case StageEnd::Stopped:
+        return StageState::Stopped;
+      case StageEnd::StartFailed:
+        return StageState::StartFailed;
+      case StageEnd::Finished:
+        break;
+    }
+    return StageState::Finished;
+  };
+  // The record tells what a restart would show; a task that could write nothing has none.
+  const std::filesystem::path folder = FolderOf(ran);
+  if (std::optional<TaskRecord> record = ReadTaskRecord(folder)) {
+    ran.analysis = record->analysis;
+    ran.download = record->download;
+    ran.recorded = true;
+  } else {
+    if (analysis) ran.analysis = stateOf(analysis->end);
+    if (download) ran.download = stateOf(download->end);
+    ran.recorded = false;
+  }
+  // Every row of the same folder shows the same task.
+  for (ListedTask& other : tasks_) {
+    if (&other != &ran && FolderOf(other) != folder) continue;
+    other.analysis = ran.analysis;
+    other.download = ran.download;
+    other.recorded = ran.recorded;
+    SetRowState(other.row, TaskStateText(other.analysis, other.download));
+  }
+}
+
+bool MainWindow::HasFileList(const ListedTask& task) const {
+  // A stopped analysis leaves the files it had found, which may be downloaded.
+  if (task.analysis != StageState::Finished && task.analysis != StageState::Stopped) return false;
+  return task.recorded || analysedFolder_ == FolderOf(task);
+}
+
+void MainWindow::UpdateToolbarStates() {
+  if (stageRunning_ || ending_) return;
+  const int task = TargetTask();
   SetButtonEnabled(DownloadPage::kNewTask, true);
-  if (result.end == StageEnd::StartFailed) {
-    // Nothing was found to download: the task can be analysed again, or another one created.
-    SetButtonEnabled(DownloadPage::kAnalyse, true);
-    SetButtonEnabled(DownloadPage::kDownload, false);
-    SetButtonEnabled(DownloadPage::kStop, false);
+  SetButtonEnabled(DownloadPage::kAnalyse, true);
+  SetButtonEnabled(DownloadPage::kDownload,
+                   task >= 0 && HasFileList(tasks_[static_cast<size_t>(task)]));
+  SetButtonEnabled(DownloadPage::kStop, stopAvailable_);
+}
+
+bool MainWindow::ShowTaskMenu(int row, QPoint globalPos) {
+  const int task = TaskAtRow(row);
+  if (task < 0) return false;
+  taskMenuRow_ = row;
+  const bool idle = !stageRunning_ && !ending_;
+  // Continuing and updating start from what the task's record holds.
+  const bool recorded = tasks_[static_cast<size_t>(task)].recorded;
+  continueAction_->setEnabled(idle && recorded);
+  updateAction_->setEnabled(idle && recorded);
+  removeAction_->setEnabled(idle);
+  taskMenu_->popup(globalPos);
+  return true;
+}
+
+void MainWindow::RemoveTask(int row) {
+  const int task = TaskAtRow(row);
+  if (task < 0 || stageRunning_ || ending_) return;
+  taskMenu_->hide();
+  const ListedTask& listed = tasks_[static_cast<size_t>(task)];
+  const std::filesystem::path folder = FolderOf(listed);
+  const QString question = QString::fromUtf8(texts::kRemoveTaskQuestion)
+                               .arg(FromEngineText(listed.name),
+                                    QFile::decodeName(QByteArray::fromStdString(folder.string())));
+  const Dialogs::Answer answer = dialogs_.AskYesNoCancel(
+      this, QString::fromUtf8(texts::kRemoveTask), question, Dialogs::Answer::No);
+  if (answer == Dialogs::Answer::Cancel) return;
+  if (answer == Dialogs::Answer::Yes) {
+    const RemoveOutcome outcome = DeleteTaskFolder(state_.projectRoot, listed.name);
+    if (outcome == RemoveOutcome::Refused) {
+      dialogs_.ShowInformation(this, QString::fromUtf8(texts::kTaskFolderRefused));
+      return;
+    }
+    if (outcome == RemoveOutcome::Failed) {
+      dialogs_.ShowInformation(this, QString::fromUtf8(texts::kTaskFolderNotDeleted));
+      return;
+    }
+  } else if (ForgetTask(state_.projectRoot, listed.name) == RemoveOutcome::Failed) {
+    // A folder outside the project root holds no record of ours: there is nothing to forget.
+    dialogs_.ShowInformation(this, QString::fromUtf8(texts::kTaskRecordNotDeleted));
     return;
   }
-  ShowStopTaskStates();
+  DropTaskRows(folder);
+  UpdateToolbarStates();
+}
+
+void MainWindow::DropTaskRows(const std::filesystem::path& folder) {
+  // Every task row of the folder goes, the last first, and the rows below move up.
+  for (int i = static_cast<int>(tasks_.size()) - 1; i >= 0; --i) {
+    if (FolderOf(tasks_[static_cast<size_t>(i)]) != folder) continue;
+    const int row = tasks_[static_cast<size_t>(i)].row;
+    taskList_->RemoveRow(row);
+    --state_.nextRow;
+    for (ListedTask& other : tasks_) {
+      if (other.row > row) --other.row;
+    }
+    tasks_.erase(tasks_.begin() + i);
+    if (currentTask_ == i) {
+      // No task is current any more: AppState forgets it.
+      currentTask_ = -1;
+      state_.taskKind.clear();
+      state_.taskName.clear();
+      state_.startUrl.clear();
+      state_.options = defaultOptions_;
+      state_.projectFolder = state_.projectRoot;
+    } else if (currentTask_ > i) {
+      --currentTask_;
+    }
+  }
+  if (analysedFolder_ == folder) analysedFolder_.clear();
 }
 
 void MainWindow::StopTask() {
+  // Only the flag: a running stage sees it at its next step; when nothing runs it is harmless.
   state_.stopRequested = 1;
-  // A running stage takes these states when it has ended.
-  if (!stageRunning_) ShowStopTaskStates();
-}
-
-void MainWindow::ShowStopTaskStates() {
-  SetButtonEnabled(DownloadPage::kAnalyse, false);
-  SetButtonEnabled(DownloadPage::kDownload, true);
-  SetButtonEnabled(DownloadPage::kStop, true);
 }
 
 void MainWindow::SetButtonEnabled(int buttonIndex, bool enabled) {

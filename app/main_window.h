@@ -4,10 +4,20 @@
 // pages and the toolbox), the main menu, the close question and the "立即升级"
 // link, and the memory trimming. It is the crawl engine's front end: rows,
 // status line, messages, the event pump and the stop command.
+//
+// The task list starts with the tasks kept in the project folder, the newest
+// first; tasks created in this run join them. The toolbar's analysis and
+// download act on the selected task row, or else on the current task (the one
+// last created or run); the task menu of a task row continues, updates or
+// removes that task.
 
 #include <QString>
 #include <QWidget>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/filter_store.h"
 #include "app/keyword_lookup.h"
@@ -18,7 +28,9 @@
 #include "crawler/app_state.h"
 #include "crawler/crawl_front_end.h"
 #include "crawler/stage_result.h"
+#include "crawler/task_record.h"
 
+class QAction;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -94,6 +106,22 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   // Runs entry `entry` (ToolboxList::Entry, from 1) of the toolbox list.
   void ToolboxEntryActivated(int entry);
 
+  // The task commands of the task menu, for the task of task-list row `row`
+  // (nothing happens for a row that is no task's, or while a stage runs).
+  // Continue: the download goes on from where it was (its analysis is run
+  // first when it never finished). Update: analysis and download ask only for
+  // what changed. Remove: asks whether the task's folder goes too (default:
+  // no); kept files lose only the task's record, so the task is not listed again.
+  void ContinueTask(int row);
+  void UpdateTask(int row);
+  void RemoveTask(int row);
+  // Pops up the task menu for task-list row `row` at `globalPos`; false when
+  // the row is no task's.
+  bool ShowTaskMenu(int row, QPoint globalPos);
+  // The task row the toolbar's analysis and download act on: the selected
+  // task row, else the current task's; -1 for none.
+  int TargetTaskRow() const;
+
   // CrawlFrontEnd.
   void AppendRow(int row, std::string_view title, std::string_view address,
                  std::string_view stateText) override;
@@ -122,6 +150,8 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   QTimer* trimTimer() const { return trimTimer_; }
   TaskListModel& taskListModel() const { return *taskList_; }
   QMenu* mainMenu() const { return menu_; }
+  // The task menu; its entries act on the row it was last shown for.
+  QMenu* taskMenu() const { return taskMenu_; }
   QPushButton* upgradeLink() const { return upgradeLink_; }
   UpdateCheck& updateCheck() const { return *updateCheck_; }
 
@@ -137,9 +167,38 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   void OpenKeywordTool();
   void StartTool(const char* relativePath);
   void OpenHelpPage(const QString& address);
-  void RunStage(StageResult (*stage)(CrawlContext&));
+  void BuildTaskMenu();
   void SetButtonEnabled(int buttonIndex, bool enabled);
-  void ShowStopTaskStates();
+
+  // A task of the task list: what running it again needs, and how far it got.
+  struct ListedTask {
+    std::string kind;
+    std::string name;
+    std::string startUrl;
+    TaskOptions options;
+    StageState analysis = StageState::NotRun;
+    StageState download = StageState::NotRun;
+    bool recorded = false;  // its folder holds a task record
+    int row = -1;
+  };
+  // What a run of a task does: one toolbar stage, or a task-menu command.
+  enum class Step { Analyse, Download, Continue, Update };
+
+  void ListKeptTasks();
+  // Around the wizard: the current task's options stay with it, and a new task
+  // starts from the program's settings; then the new task joins the list.
+  void BeginNewTask();
+  void NoteCreatedTask(int row);
+  int TaskAtRow(int row) const;
+  int TargetTask() const;
+  std::filesystem::path FolderOf(const ListedTask& task) const;
+  void MakeCurrent(int task);
+  void RunTask(int task, Step step);
+  void ShowTaskStates(int task, const std::optional<StageResult>& analysis,
+                      const std::optional<StageResult>& download);
+  bool HasFileList(const ListedTask& task) const;
+  void UpdateToolbarStates();
+  void DropTaskRows(const std::filesystem::path& folder);
 
   AppState& state_;
   PageFetcher& fetcher_;
@@ -165,7 +224,23 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   QTimer* trimTimer_ = nullptr;
   QMenu* menu_ = nullptr;
   QPushButton* upgradeLink_ = nullptr;
+  QMenu* taskMenu_ = nullptr;
+  // The task menu's entries that need the task's record: continue and update.
+  QAction* continueAction_ = nullptr;
+  QAction* updateAction_ = nullptr;
+  QAction* removeAction_ = nullptr;
+  int taskMenuRow_ = -1;
   std::unique_ptr<UpdateCheck> updateCheck_;
+
+  std::vector<ListedTask> tasks_;
+  // Index into tasks_ of the task AppState holds; -1 for none.
+  int currentTask_ = -1;
+  // The folder of the task whose analysis AppState's lists hold; empty for none.
+  std::filesystem::path analysedFolder_;
+  // The options the program's settings give a new task.
+  TaskOptions defaultOptions_;
+  // The stop command stays available after a stage ended, as the toolbar's states have it.
+  bool stopAvailable_ = false;
 
   bool stageRunning_ = false;
   bool ending_ = false;

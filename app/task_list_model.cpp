@@ -36,6 +36,16 @@ void TaskListModel::SetRowState(int row, const QString& state) {
   emit dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
+void TaskListModel::RemoveRow(int row) {
+  if (row < 0 || row >= size()) return;
+  // The views first get every row, so that the row removed is one they know.
+  ShowPendingRows();
+  beginRemoveRows({}, row, row);
+  rows_.erase(rows_.begin() + row);
+  shown_ = size();
+  endRemoveRows();
+}
+
 QString TaskListModel::Cell(int row, int column) const {
   if (row < 0 || row >= size()) return {};
   const Row& r = rows_[static_cast<size_t>(row)];

@@ -1,7 +1,8 @@
 #pragma once
-// The rows of the task list 超级列表框1: one row per created task, per file
-// the analysis found and per file the download fetched. Rows are appended and
-// their state cell may change; none is removed. Appending costs the same at
+// The rows of the task list 超级列表框1: one row per task (kept from earlier
+// runs or created in this one), per file the analysis found and per file the
+// download fetched. Rows are appended and their state cell may change; a task
+// row is removed when its task is. Appending costs the same at
 // row 100 000 as at row 1: new rows are held back and shown to the views in
 // batches, at most every kShowIntervalMs, so that a burst of rows costs one
 // layout and one repaint of the list instead of one per row.
@@ -29,6 +30,8 @@ class TaskListModel : public QAbstractTableModel {
 
   void AppendRow(const QString& title, const QString& address, const QString& state);
   void SetRowState(int row, const QString& state);
+  // Removes a row; the rows after it move up by one.
+  void RemoveRow(int row);
   // Shows the views every row appended so far.
   void ShowPendingRows();
 

@@ -12,6 +12,19 @@ inline constexpr char kAskTitle[] = "询问";
 inline constexpr char kCloseQuestion[] = "请确认已经结束了下载任务，需要关闭软件？";
 inline constexpr char kTutorialComing[] = "教程更新中，稍后放出！";
 
+// The task menu of the task list.
+inline constexpr char kContinueTask[] = "继续下载";
+inline constexpr char kUpdateTask[] = "更新副本";
+inline constexpr char kRemoveTask[] = "删除任务";
+// %1: the task's name, %2: its folder.
+inline constexpr char kRemoveTaskQuestion[] =
+    "从任务列表中删除“%1”。\n要同时删除任务文件夹“%2”和其中下载的全部文件吗？\n"
+    "选“否”只删除任务，文件夹和文件都保留。";
+inline constexpr char kTaskFolderRefused[] =
+    "任务文件夹不在工程项目目录中或经过链接，没有删除任何文件，任务仍在列表中。";
+inline constexpr char kTaskFolderNotDeleted[] = "任务文件夹没能全部删除，请检查文件的权限。";
+inline constexpr char kTaskRecordNotDeleted[] = "任务记录没能删除，请检查文件的权限。";
+
 // Wizard.
 inline constexpr char kDatabaseChoiceHint[] = "请在新建动态任务处选中[下载SQL数据库]";
 inline constexpr char kTaskNameMissing[] = "任务名不能为空或不能含有特殊字符！";

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "ui/pictures.h"
@@ -21,7 +22,7 @@ QPixmap KindBadge(MessageWindow::Kind kind, int size, qreal ratio) {
   pixmap.setDevicePixelRatio(ratio);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  const bool question = kind == MessageWindow::Kind::Question;
+  const bool question = kind != MessageWindow::Kind::Information;
   const QColor color = skin::Color(question ? skin::kAmber : skin::kAccent);
   QLinearGradient fill(0, 0, 0, size);
   fill.setColorAt(0, color.lighter(118));
@@ -68,25 +69,46 @@ MessageWindow::MessageWindow(Kind kind, const QString& title, const QString& tex
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(10);
   buttons->addStretch(1);
-  const bool question = kind == Kind::Question;
+  const bool question = kind != Kind::Information;
+  const bool withCancel = kind == Kind::QuestionWithCancel;
   accept_ = new QPushButton(question ? QStringLiteral("是") : QStringLiteral("确定"), body);
-  accept_->setProperty("primary", true);
   accept_->setMinimumWidth(80);
-  accept_->setDefault(true);
-  accept_->setAutoDefault(true);
   connect(accept_, &QPushButton::clicked, this, &QDialog::accept);
   buttons->addWidget(accept_);
   if (question) {
     reject_ = new QPushButton(QStringLiteral("否"), body);
     reject_->setMinimumWidth(80);
-    connect(reject_, &QPushButton::clicked, this, &QDialog::reject);
+    if (withCancel) {
+      connect(reject_, &QPushButton::clicked, this, [this] { done(kAnsweredNo); });
+    } else {
+      connect(reject_, &QPushButton::clicked, this, &QDialog::reject);
+    }
     buttons->addWidget(reject_);
+  }
+  if (withCancel) {
+    cancel_ = new QPushButton(QStringLiteral("取消"), body);
+    cancel_->setMinimumWidth(80);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel_);
   }
   layout->addLayout(buttons);
 
   ApplySkin(this, body, CaptionButton::Close);
-  accept_->setFocus();
+  SetDefaultButton(accept_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MessageWindow::SetDefaultButton(QPushButton* button) {
+  for (QPushButton* each : {accept_, reject_, cancel_}) {
+    if (each == nullptr) continue;
+    each->setAutoDefault(true);
+    each->setDefault(each == button);
+    // The button Enter presses is the one drawn as the main one.
+    each->setProperty("primary", each == button);
+    each->style()->unpolish(each);
+    each->style()->polish(each);
+  }
+  if (button != nullptr) button->setFocus();
 }
 
 }  // namespace harvanta

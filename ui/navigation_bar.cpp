@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "ui/skin_colors.h"
 
@@ -11,8 +12,13 @@ namespace harvanta {
 namespace {
 constexpr int kWidth = 108;
 constexpr int kTopGap = 10;
+// The height of an item when there is room, and what goes into one: a margin,
+// the glyph, a gap, the caption, a margin.
 constexpr int kItemHeight = 78;
+constexpr int kGlyphTop = 14;
 constexpr int kGlyphSize = 26;
+constexpr int kCaptionGap = 6;
+constexpr int kBottomMargin = 6;
 constexpr int kInset = 8;
 }  // namespace
 
@@ -39,12 +45,37 @@ void NavigationBar::SetCurrent(int number) {
   update();
 }
 
+int NavigationBar::CaptionHeight() const {
+  return fontMetrics().height() + 2;
+}
+
+int NavigationBar::SmallestItemHeight() const {
+  return kGlyphTop + kGlyphSize + kCaptionGap + CaptionHeight() + kBottomMargin;
+}
+
+int NavigationBar::ItemHeight() const {
+  if (count() == 0) return kItemHeight;
+  const int room = (height() - kTopGap) / count();
+  return std::max(std::min(room, kItemHeight), SmallestItemHeight());
+}
+
 QRect NavigationBar::ItemRect(int number) const {
-  return QRect(0, kTopGap + (number - 1) * kItemHeight, width(), kItemHeight);
+  const int itemHeight = ItemHeight();
+  return QRect(0, kTopGap + (number - 1) * itemHeight, width(), itemHeight);
+}
+
+QRect NavigationBar::CaptionRect(int number) const {
+  const QRect area = ItemRect(number);
+  return QRect(area.left(), area.top() + kGlyphTop + kGlyphSize + kCaptionGap, area.width(),
+               CaptionHeight());
 }
 
 QSize NavigationBar::sizeHint() const {
-  return QSize(kWidth, kTopGap + count() * kItemHeight);
+  return QSize(kWidth, kTopGap + count() * std::max(kItemHeight, SmallestItemHeight()));
+}
+
+QSize NavigationBar::minimumSizeHint() const {
+  return QSize(kWidth, kTopGap + count() * SmallestItemHeight());
 }
 
 int NavigationBar::ItemAt(QPoint point) const {
@@ -90,10 +121,10 @@ void NavigationBar::paintEvent(QPaintEvent*) {
     const QPixmap glyph = DrawPicture(items_[static_cast<size_t>(number - 1)].glyph, kGlyphSize,
                                       ink, devicePixelRatioF());
     const int glyphLeft = area.center().x() - kGlyphSize / 2 + 1;
-    p.drawPixmap(QRect(glyphLeft, area.top() + 14, kGlyphSize, kGlyphSize), glyph);
+    p.drawPixmap(QRect(glyphLeft, area.top() + kGlyphTop, kGlyphSize, kGlyphSize), glyph);
     p.setPen(ink);
-    p.drawText(QRect(area.left(), area.top() + 14 + kGlyphSize + 6, area.width(), 22),
-               Qt::AlignHCenter | Qt::AlignTop, items_[static_cast<size_t>(number - 1)].caption);
+    p.drawText(CaptionRect(number), Qt::AlignHCenter | Qt::AlignTop,
+               items_[static_cast<size_t>(number - 1)].caption);
   }
 }
 

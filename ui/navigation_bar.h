@@ -1,7 +1,9 @@
 #pragma once
 // The drawn navigation bar of the main window: a dark column of items, each a
 // glyph over its caption. Clicking an item reports its number (from 1, top to
-// bottom); the window decides whether the item becomes the current one.
+// bottom); the window decides whether the item becomes the current one. Items
+// are roomy when the bar is tall and close up when it is short, down to the
+// height that still shows each glyph and caption whole (minimumSizeHint).
 
 #include <QString>
 #include <QWidget>
@@ -27,8 +29,11 @@ class NavigationBar : public QWidget {
 
   // The area of item `number`, for clicks in tests and for tooltips.
   QRect ItemRect(int number) const;
+  // Where item `number` draws its caption.
+  QRect CaptionRect(int number) const;
 
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  signals:
   void itemClicked(int number);
@@ -42,6 +47,9 @@ class NavigationBar : public QWidget {
 
  private:
   int ItemAt(QPoint point) const;
+  int ItemHeight() const;
+  int CaptionHeight() const;
+  int SmallestItemHeight() const;
 
   struct Item {
     QString caption;

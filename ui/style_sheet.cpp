@@ -87,6 +87,7 @@ QTreeView {
   selection-background-color: #dceafd; selection-color: @text;
 }
 QTreeView::item { padding: 0px 4px; border: none; }
+QTreeView::item:selected { background: #dceafd; color: @text; }
 QHeaderView::section {
   background: #eef2f8; color: #3c4a5c; border: none; border-right: 1px solid @cardBorder;
   border-bottom: 1px solid @cardBorder; padding: 6px 8px; font-weight: bold;

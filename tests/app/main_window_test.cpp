@@ -162,7 +162,8 @@ TEST_F(MainWindowTest, AWholeTaskFromTheWizardToTheFilesOnDisk) {
   button(Button::kAnalyse)->trigger();
   EXPECT_EQ(during, (States{false, false, false, true, true, true}));
   EXPECT_EQ(dialogs.messages, Texts{"分析任务已经完成，下面开始下载数据！"});
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  // Once a stage has ended the task can be analysed again and downloaded.
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
   ASSERT_EQ(rows().size(), 5);
   EXPECT_EQ(Row(1), (Texts{"图片文件", Q(Url("/img/logo.gif")), "分析完毕"}));
   EXPECT_EQ(Row(2), (Texts{"图片文件", Q(Url("/pic/x.jpg")), "分析完毕"}));
@@ -178,7 +179,7 @@ TEST_F(MainWindowTest, AWholeTaskFromTheWizardToTheFilesOnDisk) {
   button(Button::kDownload)->trigger();
   EXPECT_EQ(during, (States{false, false, false, true, true, true}));
   EXPECT_EQ(dialogs.messages, (Texts{"下载任务已经完成！", "工程项目已经全部完成。"}));
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
   ASSERT_EQ(rows().size(), 9);
   const char* files[] = {"/img/logo.gif", "/pic/x.jpg", "/files/readme.txt", "/files/pack.zip"};
   for (int i = 0; i < 4; ++i) {
@@ -218,7 +219,7 @@ TEST_F(MainWindowTest, FailuresReachTheMessagesAndAFailedStartOffersNoDownload) 
   button(Button::kAnalyse)->trigger();
   EXPECT_EQ(dialogs.messages,
             (Texts{"分析任务已经完成，下面开始下载数据！", "有 1 个页面无法打开。"}));
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
 
   dialogs.messages.clear();
   button(Button::kDownload)->trigger();
@@ -247,9 +248,10 @@ TEST_F(MainWindowTest, StoppingTheAnalysisEndsItsFetchesAtOnce) {
   EXPECT_FALSE(fs::exists(ProjectRoot() / "stop" / "b.html"));
   EXPECT_EQ(rows().size(), 2);  // the task and /i.gif
   EXPECT_EQ(state.stopRequested, 1);
-  // The stage has ended: the states the stop command sets, and a new task may be created.
+  // The stage has ended: the task may be analysed again, what was found downloaded, and a new
+  // task created.
   EXPECT_FALSE(window->stageRunning());
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
 }
 
 TEST_F(MainWindowTest, StoppingTheDownloadLeavesTheRestOfTheFiles) {
@@ -274,7 +276,7 @@ TEST_F(MainWindowTest, StoppingTheDownloadLeavesTheRestOfTheFiles) {
   EXPECT_EQ(std::count(requested.begin(), requested.end(), "/f3.gif"), 0);
   EXPECT_EQ(test::ReadFile(ProjectRoot() / "dl" / "f1.gif"), "one");
   EXPECT_FALSE(fs::exists(ProjectRoot() / "dl" / "f3.gif"));
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
   // The download may be run again and fetches everything.
   dialogs.messages.clear();
   button(Button::kDownload)->trigger();
@@ -295,7 +297,7 @@ TEST_F(MainWindowTest, StopWhenNothingRunsOnlySetsTheStopFlag) {
   EXPECT_EQ(state.stopRequested, 1);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(rows().size(), rowCount);
-  EXPECT_EQ(ButtonStates(), (States{true, false, true, true, true, true}));
+  EXPECT_EQ(ButtonStates(), (States{true, true, true, true, true, true}));
 }
 
 TEST_F(MainWindowTest, ClosingAndAnsweringNoLeavesARunningDownloadAlone) {
@@ -442,6 +444,33 @@ TEST_F(MainWindowTest, ClickingTheDrawnNavigationBarSwitchesPages) {
   EXPECT_EQ(window->pages()->currentWidget(), window->tutorialsPage());
 }
 
+// However small the window is made, every entry of the navigation bar shows its glyph and its
+// whole caption inside the bar.
+TEST_F(MainWindowTest, NoNavigationEntryIsCutOffAtTheSmallestWindowSize) {
+  Create();
+  NavigationBar* bar = window->navigationBar();
+  const QSize smallest = window->minimumSize();
+  for (QSize size : {QSize(1000, 660), smallest, QSize(smallest.width(), 300)}) {
+    window->resize(size);
+    QApplication::processEvents();
+    EXPECT_GE(window->height(), smallest.height());
+    const QFontMetrics metrics = bar->fontMetrics();
+    for (int n = 1; n <= bar->count(); ++n) {
+      const QRect item = bar->ItemRect(n);
+      const QRect caption = bar->CaptionRect(n);
+      const QRect text =
+          metrics.boundingRect(caption, Qt::AlignHCenter | Qt::AlignTop, bar->caption(n));
+      EXPECT_TRUE(bar->rect().contains(item)) << n << " at " << size.height();
+      EXPECT_TRUE(item.contains(caption)) << n;
+      EXPECT_TRUE(caption.contains(text)) << n << " " << bar->caption(n).toStdString();
+    }
+    // The entries stay apart: each one's area ends where the next one's begins.
+    for (int n = 1; n < bar->count(); ++n) {
+      EXPECT_EQ(bar->ItemRect(n).bottom() + 1, bar->ItemRect(n + 1).top());
+    }
+  }
+}
+
 TEST_F(MainWindowTest, OpenFolderShowsTheProjectRootThenTheTaskFolder) {
   site.Add("/", "x");
   site.Start();
@@ -513,10 +542,10 @@ TEST_F(MainWindowTest, TheFilterSavedInTheWizardGoesWithEveryLaterTaskBesideItsO
   site.Add("/p.html", "page");
   site.Add("/a.gif", "gif");
   site.Start();
-  Create();
   // What the settings file gave at the start; the wizard leaves it as it is.
   state.options.connections = 3;
   state.options.wait = 20ms;
+  Create();
   auto saveFileTypes = [](int option, const QString& types) {
     test::WhenModalShown([option, types](QWidget* modal) {
       auto* wizard = qobject_cast<NewTaskWizard*>(modal);

@@ -1,5 +1,6 @@
 // The program's own message boxes: one OK button for information, Yes and No
-// for a question, and closing a question counts as No.
+// for a question, and closing a question counts as No; Yes, No and Cancel for
+// a question that can be backed out of, where closing counts as Cancel.
 #include "ui/message_window.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 
 namespace harvanta {
 namespace {
+
+using Texts = std::vector<QString>;
 
 TEST(MessageBoxDialogsTest, InformationHasOneOkButtonAndTheProgramsNameAsTitle) {
   MessageBoxDialogs dialogs;
@@ -55,6 +58,61 @@ TEST(MessageBoxDialogsTest, QuestionsAnswerYesNoAndClosingIsNo) {
     const bool yes = dialogs.AskYesNo(nullptr, QStringLiteral("询问"), QStringLiteral("关闭？"));
     EXPECT_EQ(yes, answer == Answer::Yes);
     EXPECT_EQ(title, QStringLiteral("询问"));
+  }
+}
+
+TEST(MessageBoxDialogsTest, QuestionsWithCancelAnswerEachButtonAndClosingIsCancel) {
+  MessageBoxDialogs dialogs;
+  using Answer = Dialogs::Answer;
+  enum class Press { Yes, No, Cancel, Close, Enter };
+  const struct {
+    Press press;
+    Answer preferred;
+    Answer expected;
+  } cases[] = {
+      {Press::Yes, Answer::No, Answer::Yes},          {Press::No, Answer::Yes, Answer::No},
+      {Press::Cancel, Answer::No, Answer::Cancel},    {Press::Close, Answer::No, Answer::Cancel},
+      {Press::Enter, Answer::No, Answer::No},         {Press::Enter, Answer::Yes, Answer::Yes},
+      {Press::Enter, Answer::Cancel, Answer::Cancel},
+  };
+  for (const auto& c : cases) {
+    Texts buttons;
+    test::WhenModalShown([&](QWidget* modal) {
+      auto* box = qobject_cast<MessageWindow*>(modal);
+      ASSERT_NE(box, nullptr);
+      ASSERT_NE(box->rejectButton(), nullptr);
+      ASSERT_NE(box->cancelButton(), nullptr);
+      buttons = {box->acceptButton()->text(), box->rejectButton()->text(),
+                 box->cancelButton()->text()};
+      // The preferred answer's button is the one drawn as the main one.
+      QPushButton* preferred = c.preferred == Answer::Yes  ? box->acceptButton()
+                               : c.preferred == Answer::No ? box->rejectButton()
+                                                           : box->cancelButton();
+      for (QPushButton* each : {box->acceptButton(), box->rejectButton(), box->cancelButton()}) {
+        EXPECT_EQ(each->property("primary").toBool(), each == preferred);
+      }
+      switch (c.press) {
+        case Press::Yes:
+          box->acceptButton()->click();
+          break;
+        case Press::No:
+          box->rejectButton()->click();
+          break;
+        case Press::Cancel:
+          box->cancelButton()->click();
+          break;
+        case Press::Close:
+          box->findChild<CaptionBar*>()->button(CaptionButton::Close)->click();
+          break;
+        case Press::Enter:
+          QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
+          break;
+      }
+    });
+    const Answer answer = dialogs.AskYesNoCancel(nullptr, QStringLiteral("删除任务"),
+                                                 QStringLiteral("同时删除文件夹？"), c.preferred);
+    EXPECT_EQ(answer, c.expected) << static_cast<int>(c.press);
+    EXPECT_EQ(buttons, (Texts{"是", "否", "取消"}));
   }
 }
 

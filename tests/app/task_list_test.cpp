@@ -1,5 +1,5 @@
-// The task list: its columns, rows that are only appended, and the cost of
-// appending when the list is long.
+// The task list: its columns, how they share the list's width, rows that are
+// appended, and the cost of appending when the list is long.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -22,7 +22,7 @@ class TaskListTest : public test::WindowFixture {
   }
 };
 
-TEST_F(TaskListTest, HasThreeColumnsWithTheirHeadersAndWidths) {
+TEST_F(TaskListTest, HasThreeColumnsAndTheAddressColumnGrowsWithTheWindow) {
   QTreeView* view = page().taskList();
   ASSERT_EQ(rows().columnCount(), 3);
   const std::pair<QString, int> columns[] = {{QStringLiteral("编号"), 80},
@@ -30,11 +30,23 @@ TEST_F(TaskListTest, HasThreeColumnsWithTheirHeadersAndWidths) {
                                              {QStringLiteral("下载进度"), 150}};
   for (int c = 0; c < 3; ++c) {
     EXPECT_EQ(rows().headerData(c, Qt::Horizontal).toString(), columns[c].first);
-    if (c < 2) {
-      EXPECT_EQ(view->columnWidth(c), columns[c].second);  // the last one stretches
-    }
   }
-  EXPECT_GE(view->columnWidth(2), 150);
+  // At every width the title and state columns keep theirs and the address column takes the
+  // rest of the list, never less than its own width.
+  int previous = 0;
+  for (int width : {window->minimumWidth(), 1000, 1400, 1900}) {
+    window->resize(width, window->height());
+    ASSERT_TRUE(test::WaitUntil([&] { return window->width() == width; }, 2000));
+    QApplication::processEvents();
+    EXPECT_EQ(view->columnWidth(0), 80) << width;
+    EXPECT_EQ(view->columnWidth(2), 150) << width;
+    EXPECT_GE(view->columnWidth(1), 300) << width;
+    EXPECT_EQ(view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2),
+              view->viewport()->width())
+        << width;
+    EXPECT_GT(view->columnWidth(1), previous) << width;
+    previous = view->columnWidth(1);
+  }
 }
 
 TEST_F(TaskListTest, EngineRowsShowInUtf8AndOnlyTheirStateChanges) {

@@ -36,9 +36,23 @@ class FakeDialogs : public Dialogs {
     return answer;
   }
 
+  Answer AskYesNoCancel(QWidget*, const QString& title, const QString& question,
+                        Answer preferred) override {
+    questions.push_back(title + QStringLiteral("|") + question);
+    preferredAnswers.push_back(preferred);
+    if (onQuestion) onQuestion();
+    if (choices.empty()) return preferred;
+    const Answer answer = choices.front();
+    choices.pop_front();
+    return answer;
+  }
+
   std::vector<QString> messages;
   std::vector<QString> questions;
   std::deque<bool> answers;  // the answers to the next questions; No when none is left
+  // The answers to the next questions with Cancel; the preferred one (Enter) when none is left.
+  std::deque<Answer> choices;
+  std::vector<Answer> preferredAnswers;
   std::function<void(const QString&)> onMessage;
   std::function<void()> onQuestion;
 };
