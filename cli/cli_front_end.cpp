@@ -5,6 +5,7 @@
 #include "crawler/crawl_texts.h"
 #include "http/page_fetcher.h"
 #include "platform/code_page.h"
+#include "platform/memory_trim.h"
 #include "textutil/record_field.h"
 
 namespace harvanta {
@@ -95,6 +96,13 @@ void CliFrontEnd::ShowMessage(std::string_view text) {
 void CliFrontEnd::DeliverPendingEvents() {
   if (interrupted_ && !state_.stopRequested) StopTask();
   DrawProgress(false);
+  // A long run frees much of what it took (pages, bodies): hand it back now and then, as the
+  // window does, so that the resident memory follows what is in use.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastTrimmed_ >= std::chrono::seconds(3)) {
+    lastTrimmed_ = now;
+    TrimWorkingSet();
+  }
 }
 
 void CliFrontEnd::StopTask() {

@@ -60,6 +60,7 @@ class CliFrontEnd : public CrawlFrontEnd {
   std::optional<DownloadProgress> download_;  // while the download runs
   std::string lastStatus_;                    // GBK
   std::chrono::steady_clock::time_point lastDrawn_{};
+  std::chrono::steady_clock::time_point lastTrimmed_ = std::chrono::steady_clock::now();
   bool progressShown_ = false;
 };
 

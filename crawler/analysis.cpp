@@ -55,9 +55,9 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
   // on condition, the pages are read anew.
   if (state.mode == RunMode::Update && context.keeper != nullptr && !state.options.complete) {
     // Each page the copy holds is asked for only if it changed since.
-    const TaskRecord& earlier = context.keeper->earlier();
-    source.SetRequestLines([&state, &earlier](const std::string& address) {
-      const EntryRecord* entry = earlier.FindPage(address);
+    const TaskKeeper& keeper = *context.keeper;
+    source.SetRequestLines([&state, &keeper](const std::string& address) {
+      const EntryRecord* entry = keeper.EarlierPage(address);
       if (entry == nullptr || entry->state != EntryState::Done) return std::string();
       const auto target = WritableTarget(state, LocalPathFor(state, address), /*asPage=*/true);
       std::error_code ec;
@@ -130,7 +130,7 @@ StageState StageStateOf(StageEnd end) {
 void RecordFileList(const AppState& state, TaskKeeper& keeper) {
   std::vector<EntryRecord> files(state.fileList.size());
   for (size_t i = 0; i < state.fileList.size(); ++i) {
-    if (const EntryRecord* known = keeper.earlier().FindFile(state.fileList[i])) files[i] = *known;
+    if (const EntryRecord* known = keeper.EarlierFile(state.fileList[i])) files[i] = *known;
     files[i].address = state.fileList[i];
   }
   keeper.record().SetFiles(std::move(files));
@@ -191,7 +191,8 @@ StageResult StartAnalysis(CrawlContext& context) {
 
   TaskKeeper keeper(state);
   keeper.record().analysis = StageState::Running;
-  keeper.record().ClearPages();
+  // An update asks for each page the copy holds only if it changed: what is known of them stays.
+  keeper.StartPagesAfresh(state.mode == RunMode::Update && !state.options.complete);
   keeper.Save();
   context.keeper = &keeper;
   CrawlOutcome crawl;

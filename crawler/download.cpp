@@ -78,7 +78,7 @@ class Download {
 
  private:
   const EntryRecord* Known(const std::string& address) const {
-    return context_.keeper ? context_.keeper->earlier().FindFile(address) : nullptr;
+    return context_.keeper ? context_.keeper->EarlierFile(address) : nullptr;
   }
 
   void StartFile(size_t index) {

@@ -14,7 +14,7 @@ namespace {
 // Pages fetched ahead are held in memory until the walk takes them: at most so many, and so
 // many bytes of them.
 constexpr size_t kMostPagesAhead = 1024;
-constexpr size_t kMostBytesAhead = 16u << 20;
+constexpr size_t kMostBytesAhead = 8u << 20;
 
 }  // namespace
 

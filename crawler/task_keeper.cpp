@@ -47,26 +47,37 @@ TaskKeeper::TaskKeeper(const AppState& state) : folder_(DiskPathOf(state.project
   // Only a task folder that lies below the project root ever holds anything of the task.
   usable_ = state.projectRoot.empty() || IsPathWithin(DiskPathOf(state.projectRoot), folder_);
   if (usable_) {
-    if (auto found = ReadTaskRecord(folder_)) earlier_ = std::move(*found);
+    if (auto found = ReadTaskRecord(folder_)) record_ = std::move(*found);
   }
-  record_ = earlier_;
   record_.kind = state.taskKind.empty() ? Texts().rowStaticTask : state.taskKind;
   record_.name = state.taskName;
   record_.startUrl = state.startUrl;
   record_.options = state.options;
 }
 
+void TaskKeeper::StartPagesAfresh(bool keep) {
+  if (keep) {
+    earlierPages_ = record_.TakePages();
+  } else {
+    record_.ClearPages();
+  }
+}
+
 void TaskKeeper::Save(bool create) {
-  savedAt_ = std::chrono::steady_clock::now();
+  const auto started = std::chrono::steady_clock::now();
+  savedAt_ = started;
   if (!usable_) return;
   std::error_code ec;
   if (!create && !std::filesystem::is_directory(folder_, ec)) return;
   WriteTaskRecord(folder_, record_);
+  // A large record is written less often, so that writing it never takes much of a run.
+  const auto took = std::chrono::steady_clock::now() - started;
+  saveEvery_ = std::max<std::chrono::steady_clock::duration>(kSaveEvery, 20 * took);
 }
 
 void TaskKeeper::SaveIfDue(bool soon) {
   const auto age = std::chrono::steady_clock::now() - savedAt_;
-  if (age >= kSaveEvery || (soon && age >= kSaveSoon)) Save();
+  if (age >= saveEvery_ || (soon && age >= kSaveSoon)) Save();
 }
 
 }  // namespace harvanta

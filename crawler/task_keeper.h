@@ -30,21 +30,31 @@ class TaskKeeper {
   explicit TaskKeeper(const AppState& state);
 
   TaskRecord& record() { return record_; }
-  // What the task folder held before this stage began.
-  const TaskRecord& earlier() const { return earlier_; }
+  // What the task folder held for a file before this stage began (until the stage notes the
+  // file anew).
+  const EntryRecord* EarlierFile(std::string_view address) const {
+    return record_.FindFile(address);
+  }
+  // The record's pages start afresh; with `keep`, what it held for them stays for EarlierPage.
+  void StartPagesAfresh(bool keep);
+  const EntryRecord* EarlierPage(std::string_view address) const {
+    return earlierPages_.FindPage(address);
+  }
 
   // Writes the record now. Nothing is written while the task folder does not exist (nothing of
   // the task has been saved) unless `create` says so.
   void Save(bool create = false);
-  // Writes the record when the last write is a few seconds old, or `soon` asks for it.
+  // Writes the record when the last write is a few seconds old (longer for a record that takes
+  // long to write), or `soon` asks for it.
   void SaveIfDue(bool soon = false);
 
  private:
   std::filesystem::path folder_;
   bool usable_ = false;
-  TaskRecord earlier_;
   TaskRecord record_;
+  TaskRecord earlierPages_;
   std::chrono::steady_clock::time_point savedAt_{};
+  std::chrono::steady_clock::duration saveEvery_ = std::chrono::seconds(2);
 };
 
 }  // namespace harvanta

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <functional>
 
 #include "crawler/site_address.h"
 #include "platform/file_system.h"
@@ -35,15 +37,43 @@ std::vector<std::string> SplitFields(std::string_view line) {
   }
 }
 
-void AddLine(std::string& out, std::initializer_list<std::string_view> fields) {
-  bool first = true;
-  for (std::string_view field : fields) {
-    if (!first) out += '\t';
-    first = false;
-    out += EscapeRecordField(field);
+// Writes the record's lines, one at a time, to `sink`.
+class LineWriter {
+ public:
+  explicit LineWriter(const std::function<void(std::string_view)>& sink) : sink_(sink) {}
+  void operator()(std::initializer_list<std::string_view> fields) {
+    line_.clear();
+    bool first = true;
+    for (std::string_view field : fields) {
+      if (!first) line_ += '\t';
+      first = false;
+      for (char c : field) {
+        switch (c) {
+          case '\t':
+            line_ += "\\t";
+            break;
+          case '\n':
+            line_ += "\\n";
+            break;
+          case '\r':
+            line_ += "\\r";
+            break;
+          case '\\':
+            line_ += "\\\\";
+            break;
+          default:
+            line_ += c;
+        }
+      }
+    }
+    line_ += '\n';
+    sink_(line_);
   }
-  out += '\n';
-}
+
+ private:
+  const std::function<void(std::string_view)>& sink_;
+  std::string line_;
+};
 
 template <typename Number>
 std::optional<Number> ToNumber(std::string_view text) {
@@ -53,21 +83,59 @@ std::optional<Number> ToNumber(std::string_view text) {
   return value;
 }
 
-EntryRecord& EntryOf(std::vector<EntryRecord>& entries,
-                     std::unordered_map<std::string, size_t>& index, std::string_view address) {
-  auto [it, added] = index.try_emplace(std::string(AddressKey(address)), entries.size());
-  if (added) {
-    entries.emplace_back();
-    entries.back().address = std::string(address);
-  }
-  return entries[it->second];
+EntryRecord& EntryOf(TaskRecord::Entries& entries,
+                     std::unordered_map<std::string_view, size_t>& index,
+                     std::string_view address) {
+  if (auto it = index.find(AddressKey(address)); it != index.end()) return entries[it->second];
+  entries.emplace_back();
+  entries.back().address = std::string(address);
+  index.emplace(AddressKey(entries.back().address), entries.size() - 1);
+  return entries.back();
 }
 
-const EntryRecord* FindEntry(const std::vector<EntryRecord>& entries,
-                             const std::unordered_map<std::string, size_t>& index,
+const EntryRecord* FindEntry(const TaskRecord::Entries& entries,
+                             const std::unordered_map<std::string_view, size_t>& index,
                              std::string_view address) {
-  auto it = index.find(std::string(AddressKey(address)));
+  auto it = index.find(AddressKey(address));
   return it == index.end() ? nullptr : &entries[it->second];
+}
+
+// What an entry knows, but its address.
+void TakeState(EntryRecord& to, EntryRecord&& from) {
+  to.state = from.state;
+  to.size = from.size;
+  to.lastModified = std::move(from.lastModified);
+  to.etag = std::move(from.etag);
+}
+
+void WriteLines(const TaskRecord& record, const std::function<void(std::string_view)>& sink) {
+  sink(std::string(kHeader) + "\n");
+  LineWriter AddLine(sink);
+  AddLine({"kind", record.kind});
+  AddLine({"name", record.name});
+  AddLine({"start", record.startUrl});
+  AddLine({"connections", std::to_string(record.options.connections)});
+  AddLine({"wait", std::to_string(record.options.wait.count())});
+  // Every option but the login, which is never written.
+  const TaskOptions& options = record.options;
+  AddLine({"complete", options.complete ? "yes" : "no"});
+  for (const std::string& host : options.requisiteHosts) AddLine({"requisite-host", host});
+  AddLine({"filter-only", options.filter.only == FileFilter::Only::Text    ? "text"
+                          : options.filter.only == FileFilter::Only::Media ? "media"
+                                                                           : "all"});
+  for (const std::string& pattern : options.filter.patterns) AddLine({"filter-accept", pattern});
+  AddLine({"filter-max-size-kb", std::to_string(options.filter.maxKilobytes)});
+  AddLine({"robots", options.robots ? "yes" : "no"});
+  if (!options.cookiesFile.empty()) AddLine({"cookies-file", options.cookiesFile});
+  AddLine({"analysis", kStageNames[static_cast<size_t>(record.analysis)]});
+  AddLine({"download", kStageNames[static_cast<size_t>(record.download)]});
+  for (const auto* list : {&record.pages(), &record.files()}) {
+    const std::string_view tag = list == &record.pages() ? "page" : "file";
+    for (const EntryRecord& entry : *list) {
+      AddLine({tag, kEntryNames[static_cast<size_t>(entry.state)], std::to_string(entry.size),
+               entry.lastModified, entry.etag, entry.address});
+    }
+  }
 }
 
 }  // namespace
@@ -85,46 +153,52 @@ EntryRecord& TaskRecord::File(std::string_view address) {
   return EntryOf(files_, fileIndex_, address);
 }
 
-void TaskRecord::ClearPages() {
-  pages_.clear();
+TaskRecord::TaskRecord(const TaskRecord& other)
+    : kind(other.kind),
+      name(other.name),
+      startUrl(other.startUrl),
+      options(other.options),
+      analysis(other.analysis),
+      download(other.download),
+      pages_(other.pages_),
+      files_(other.files_) {
+  Reindex();
+}
+
+TaskRecord& TaskRecord::operator=(const TaskRecord& other) {
+  if (this != &other) *this = TaskRecord(other);
+  return *this;
+}
+
+void TaskRecord::Reindex() {
   pageIndex_.clear();
+  fileIndex_.clear();
+  for (size_t i = 0; i < pages_.size(); ++i) pageIndex_.emplace(AddressKey(pages_[i].address), i);
+  for (size_t i = 0; i < files_.size(); ++i) fileIndex_.emplace(AddressKey(files_[i].address), i);
+}
+
+void TaskRecord::ClearPages() {
+  pageIndex_.clear();
+  pages_.clear();
+}
+
+TaskRecord TaskRecord::TakePages() {
+  TaskRecord taken;
+  taken.pages_ = std::move(pages_);
+  taken.pageIndex_ = std::move(pageIndex_);
+  ClearPages();
+  return taken;
 }
 
 void TaskRecord::SetFiles(std::vector<EntryRecord> list) {
-  files_.clear();
   fileIndex_.clear();
-  for (EntryRecord& entry : list) File(entry.address) = std::move(entry);
+  files_.clear();
+  for (EntryRecord& entry : list) TakeState(File(entry.address), std::move(entry));
 }
 
 std::string TaskRecordText(const TaskRecord& record) {
-  std::string out = std::string(kHeader) + "\n";
-  out.reserve(64 * (record.pages().size() + record.files().size()) + 256);
-  AddLine(out, {"kind", record.kind});
-  AddLine(out, {"name", record.name});
-  AddLine(out, {"start", record.startUrl});
-  AddLine(out, {"connections", std::to_string(record.options.connections)});
-  AddLine(out, {"wait", std::to_string(record.options.wait.count())});
-  // Every option but the login, which is never written.
-  const TaskOptions& options = record.options;
-  AddLine(out, {"complete", options.complete ? "yes" : "no"});
-  for (const std::string& host : options.requisiteHosts) AddLine(out, {"requisite-host", host});
-  AddLine(out, {"filter-only", options.filter.only == FileFilter::Only::Text    ? "text"
-                               : options.filter.only == FileFilter::Only::Media ? "media"
-                                                                                : "all"});
-  for (const std::string& pattern : options.filter.patterns)
-    AddLine(out, {"filter-accept", pattern});
-  AddLine(out, {"filter-max-size-kb", std::to_string(options.filter.maxKilobytes)});
-  AddLine(out, {"robots", options.robots ? "yes" : "no"});
-  if (!options.cookiesFile.empty()) AddLine(out, {"cookies-file", options.cookiesFile});
-  AddLine(out, {"analysis", kStageNames[static_cast<size_t>(record.analysis)]});
-  AddLine(out, {"download", kStageNames[static_cast<size_t>(record.download)]});
-  for (const auto* list : {&record.pages(), &record.files()}) {
-    const std::string_view tag = list == &record.pages() ? "page" : "file";
-    for (const EntryRecord& entry : *list) {
-      AddLine(out, {tag, kEntryNames[static_cast<size_t>(entry.state)], std::to_string(entry.size),
-                    entry.lastModified, entry.etag, entry.address});
-    }
-  }
+  std::string out;
+  WriteLines(record, [&out](std::string_view line) { out += line; });
   return out;
 }
 
@@ -150,8 +224,7 @@ std::optional<TaskRecord> ParseTaskRecord(std::string_view text) {
       entry.etag = f[4];
       entry.address = f[5];
       const bool page = key == "page";
-      EntryRecord& kept = page ? record.Page(entry.address) : record.File(entry.address);
-      kept = std::move(entry);
+      TakeState(page ? record.Page(entry.address) : record.File(entry.address), std::move(entry));
     } else if (f.size() == 2) {
       if (key == "kind") record.kind = f[1];
       if (key == "name") record.name = f[1];
@@ -194,7 +267,22 @@ std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder
 }
 
 bool WriteTaskRecord(const std::filesystem::path& taskFolder, const TaskRecord& record) {
-  return WriteFileCreatingFolders(taskFolder / kTaskRecordName, TaskRecordText(record));
+  // Written line by line (a large site's record runs to megabytes), whole or not at all.
+  const std::filesystem::path target = taskFolder / kTaskRecordName;
+  const std::vector<std::filesystem::path> made = CreateMissingFolders(taskFolder);
+  const std::filesystem::path temp = TemporarySibling(target);
+  std::FILE* file = std::fopen(temp.c_str(), "wbx");
+  bool ok = file != nullptr;
+  if (ok) {
+    WriteLines(record, [&](std::string_view line) {
+      ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    });
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+  }
+  if (!ok) RemoveFoldersIfEmpty(made);
+  return ok;
 }
 
 }  // namespace harvanta

@@ -13,6 +13,7 @@
 //   file<TAB>STATE<TAB>SIZE<TAB>LAST-MODIFIED<TAB>ETAG<TAB>ADDRESS   in the order of the file list
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,10 +48,18 @@ struct TaskRecord {
   TaskOptions options;
   StageState analysis = StageState::NotRun;
   StageState download = StageState::NotRun;
+  TaskRecord() = default;
+  // A copy looks its entries up in its own copies of them.
+  TaskRecord(const TaskRecord& other);
+  TaskRecord& operator=(const TaskRecord& other);
+  TaskRecord(TaskRecord&&) = default;
+  TaskRecord& operator=(TaskRecord&&) = default;
+
   // Pages and files, in the order they were noted; changed only through the calls below, which
-  // keep the look-up by address right.
-  const std::vector<EntryRecord>& pages() const { return pages_; }
-  const std::vector<EntryRecord>& files() const { return files_; }
+  // keep the look-up by address right. An entry's address never changes once it is there.
+  using Entries = std::deque<EntryRecord>;
+  const Entries& pages() const { return pages_; }
+  const Entries& files() const { return files_; }
 
   // The entry of an address (by AddressKey), or null.
   const EntryRecord* FindPage(std::string_view address) const;
@@ -59,14 +68,19 @@ struct TaskRecord {
   EntryRecord& Page(std::string_view address);
   EntryRecord& File(std::string_view address);
   void ClearPages();
+  // Gives its pages to a record of their own and keeps none.
+  TaskRecord TakePages();
   // Replaces the file list, in its order.
   void SetFiles(std::vector<EntryRecord> files);
 
  private:
-  std::vector<EntryRecord> pages_;
-  std::vector<EntryRecord> files_;
-  std::unordered_map<std::string, size_t> pageIndex_;
-  std::unordered_map<std::string, size_t> fileIndex_;
+  void Reindex();
+
+  // A deque never moves its entries, so the index refers to their own addresses (by AddressKey).
+  Entries pages_;
+  Entries files_;
+  std::unordered_map<std::string_view, size_t> pageIndex_;
+  std::unordered_map<std::string_view, size_t> fileIndex_;
   friend std::optional<TaskRecord> ParseTaskRecord(std::string_view text);
 };
 
