@@ -132,7 +132,8 @@ std::vector<TaskSummary> FindKeptTasks(std::string_view projectRoot) {
     const fs::path recordFile = it->path() / kTaskRecordName;
     const fs::file_time_type savedAt = fs::last_write_time(recordFile, entryError);
     if (entryError) continue;
-    std::optional<TaskRecord> record = ReadTaskRecord(it->path());
+    // Only what the row shows is needed: the pages stay unread.
+    std::optional<TaskRecord> record = ReadTaskRecord(it->path(), RecordPages::KeepAsText);
     if (!record) continue;
     found.push_back({savedAt, it->path(), SummaryOf(*record, it->path())});
   }

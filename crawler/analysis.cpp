@@ -149,8 +149,7 @@ void LoadAnalysedTask(AppState& state, const TaskRecord& record) {
   state.fileList.Clear();
   state.counters = CrawlCounters();
   state.updateCounts = UpdateCounts();
-  for (const EntryRecord& page : record.pages()) state.visitedPages.Append(page.address);
-  state.counters.pages = static_cast<int32_t>(record.pages().size());
+  record.ForEachPage([&state](const EntryRecord&) { ++state.counters.pages; });
   for (const EntryRecord& file : record.files()) {
     if (IsListedFile(state, file.address)) continue;
     state.fileList.Append(file.address);
@@ -189,10 +188,11 @@ StageResult StartAnalysis(CrawlContext& context) {
                                    : std::vector<std::string>();
   state.robots.reset();
 
-  TaskKeeper keeper(state);
-  keeper.record().analysis = StageState::Running;
   // An update asks for each page the copy holds only if it changed: what is known of them stays.
-  keeper.StartPagesAfresh(state.mode == RunMode::Update && !state.options.complete);
+  const bool earlierPages = state.mode == RunMode::Update && !state.options.complete;
+  TaskKeeper keeper(state, earlierPages ? RecordPages::Read : RecordPages::KeepAsText);
+  keeper.record().analysis = StageState::Running;
+  keeper.StartPagesAfresh(earlierPages);
   keeper.Save();
   context.keeper = &keeper;
   CrawlOutcome crawl;

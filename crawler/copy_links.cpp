@@ -116,12 +116,12 @@ std::string TextForCopy(const AppState& state, std::string_view body, const Scan
 }
 
 void FitCopyForDisk(const AppState& state, const TaskRecord& record) {
-  for (const EntryRecord& entry : record.pages()) {
-    if (entry.state != EntryState::Done) continue;
+  record.ForEachPage([&state](const EntryRecord& entry) {
+    if (entry.state != EntryState::Done) return;
     const auto file = WritableTarget(state, LocalPathFor(state, entry.address), /*asPage=*/true);
-    if (!file) continue;
+    if (!file) return;
     const auto text = ReadWholeFile(*file);
-    if (!text) continue;
+    if (!text) return;
     const bool styleSheet = IsStyleSheetAddress(entry.address);
     std::vector<FoundLink> links = styleSheet ? ScanCssLinks(*text) : ScanHtmlLinks(*text);
     std::vector<Replacement> replacements;
@@ -131,7 +131,7 @@ void FitCopyForDisk(const AppState& state, const TaskRecord& record) {
     }
     if (!replacements.empty())
       WriteFileAtomically(*file, ApplyReplacements(*text, std::move(replacements)));
-  }
+  });
 }
 
 }  // namespace harvanta

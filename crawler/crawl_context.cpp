@@ -60,7 +60,7 @@ StageTransfers::~StageTransfers() {
 int AppendTaskRow(CrawlContext& context, std::string_view title, std::string_view address,
                   std::string_view stateText) {
   const int row = context.state.nextRow;
-  context.frontEnd.AppendRow(row, title, address, stateText);
+  context.frontEnd.AppendRow(row, title, WithoutPassword(address), stateText);
   ++context.state.nextRow;
   return row;
 }

@@ -1,5 +1,6 @@
 #include "crawler/site_address.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "http/request_target.h"
@@ -73,6 +74,18 @@ std::optional<std::string> NormalizeStartAddress(std::string_view typed) {
   UriReference uri = SplitUriReference(text);
   uri.path = RemoveDotSegments(uri.path);
   return Normalized(uri);
+}
+
+std::string WithoutPassword(std::string_view address) {
+  const size_t marker = address.find("://");
+  if (marker == std::string_view::npos) return std::string(address);
+  const size_t from = marker + 3;
+  const size_t end = std::min(address.find_first_of("/?#", from), address.size());
+  const size_t at = address.rfind('@', end == 0 ? 0 : end - 1);
+  if (at == std::string_view::npos || at < from) return std::string(address);
+  const size_t colon = address.find(':', from);
+  if (colon == std::string_view::npos || colon > at) return std::string(address);
+  return std::string(address.substr(0, colon + 1)) + "***" + std::string(address.substr(at));
 }
 
 std::string_view AuthorityOfAddress(std::string_view address) {

@@ -38,6 +38,10 @@ std::optional<std::string> ResolveLink(std::string_view pageAddress, std::string
 // is not http or https or it names no usable host or port.
 std::optional<std::string> NormalizeStartAddress(std::string_view typed);
 
+// The address with the password of a "user:password@" in it written as "***", so that it can be
+// shown and kept: such a login is never sent (links lose it), and must not be seen either.
+std::string WithoutPassword(std::string_view address);
+
 // "host[:port]" of an address: what follows "://" up to the path or query; empty without "://".
 std::string_view AuthorityOfAddress(std::string_view address);
 

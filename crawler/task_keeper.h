@@ -27,7 +27,9 @@ class TaskKeeper {
  public:
   // The record of the task in AppState::projectFolder (kind, name, start address and options
   // taken from AppState); what an earlier run recorded there is kept.
-  explicit TaskKeeper(const AppState& state);
+  // `pages` says whether the earlier record's pages are read into entries (EarlierPage needs
+  // them) or kept as text.
+  TaskKeeper(const AppState& state, RecordPages pages);
 
   TaskRecord& record() { return record_; }
   // What the task folder held for a file before this stage began (until the stage notes the

@@ -108,12 +108,14 @@ void TakeState(EntryRecord& to, EntryRecord&& from) {
   to.etag = std::move(from.etag);
 }
 
+}  // namespace
+
 void WriteLines(const TaskRecord& record, const std::function<void(std::string_view)>& sink) {
   sink(std::string(kHeader) + "\n");
   LineWriter AddLine(sink);
   AddLine({"kind", record.kind});
   AddLine({"name", record.name});
-  AddLine({"start", record.startUrl});
+  AddLine({"start", WithoutPassword(record.startUrl)});
   AddLine({"connections", std::to_string(record.options.connections)});
   AddLine({"wait", std::to_string(record.options.wait.count())});
   // Every option but the login, which is never written.
@@ -136,9 +138,9 @@ void WriteLines(const TaskRecord& record, const std::function<void(std::string_v
                entry.lastModified, entry.etag, entry.address});
     }
   }
+  // Pages kept as the text they were read from go back as they came, after the files.
+  if (!record.pageLines_.empty()) sink(record.pageLines_);
 }
-
-}  // namespace
 
 const EntryRecord* TaskRecord::FindPage(std::string_view address) const {
   return FindEntry(pages_, pageIndex_, address);
@@ -161,7 +163,8 @@ TaskRecord::TaskRecord(const TaskRecord& other)
       analysis(other.analysis),
       download(other.download),
       pages_(other.pages_),
-      files_(other.files_) {
+      files_(other.files_),
+      pageLines_(other.pageLines_) {
   Reindex();
 }
 
@@ -180,12 +183,22 @@ void TaskRecord::Reindex() {
 void TaskRecord::ClearPages() {
   pageIndex_.clear();
   pages_.clear();
+  pageLines_.clear();
+}
+
+void TaskRecord::ForEachPage(const std::function<void(const EntryRecord&)>& visit) const {
+  for (const EntryRecord& entry : pages_) visit(entry);
+  if (pageLines_.empty()) return;
+  if (auto kept = ParseTaskRecord(std::string(kHeader) + "\n" + pageLines_)) {
+    for (const EntryRecord& entry : kept->pages_) visit(entry);
+  }
 }
 
 TaskRecord TaskRecord::TakePages() {
   TaskRecord taken;
   taken.pages_ = std::move(pages_);
   taken.pageIndex_ = std::move(pageIndex_);
+  taken.pageLines_ = std::move(pageLines_);
   ClearPages();
   return taken;
 }
@@ -202,7 +215,7 @@ std::string TaskRecordText(const TaskRecord& record) {
   return out;
 }
 
-std::optional<TaskRecord> ParseTaskRecord(std::string_view text) {
+std::optional<TaskRecord> ParseTaskRecord(std::string_view text, RecordPages pages) {
   const std::string_view header = kHeader;
   if (!text.starts_with(header) || text.substr(header.size(), 1) != "\n") return std::nullopt;
   TaskRecord record;
@@ -210,8 +223,14 @@ std::optional<TaskRecord> ParseTaskRecord(std::string_view text) {
   while (from < text.size()) {
     size_t end = text.find('\n', from);
     if (end == std::string_view::npos) end = text.size();
-    const std::vector<std::string> f = SplitFields(text.substr(from, end - from));
+    const std::string_view line = text.substr(from, end - from);
     from = end + 1;
+    if (pages == RecordPages::KeepAsText && line.starts_with("page\t")) {
+      record.pageLines_.append(line);
+      record.pageLines_ += '\n';
+      continue;
+    }
+    const std::vector<std::string> f = SplitFields(line);
     const std::string& key = f[0];
     if ((key == "page" || key == "file") && f.size() == 6) {
       EntryRecord entry;
@@ -260,10 +279,11 @@ std::optional<TaskRecord> ParseTaskRecord(std::string_view text) {
   return record;
 }
 
-std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder) {
+std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder,
+                                         RecordPages pages) {
   const auto text = ReadWholeFile(taskFolder / kTaskRecordName);
   if (!text) return std::nullopt;
-  return ParseTaskRecord(*text);
+  return ParseTaskRecord(*text, pages);
 }
 
 bool WriteTaskRecord(const std::filesystem::path& taskFolder, const TaskRecord& record) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ struct EntryRecord {
   std::string etag;
   std::string address;
 };
+
+// How a record's pages are read: into entries that can be looked up, or kept as their lines of
+// text, written back as they were (a stage that only adds to a large site's record needs no more).
+enum class RecordPages { Read, KeepAsText };
+
+struct TaskRecord;
+void WriteLines(const TaskRecord& record, const std::function<void(std::string_view)>& sink);
 
 struct TaskRecord {
   std::string kind;  // the task row's title: 静态任务, 动态任务, 模板下载
@@ -67,6 +75,8 @@ struct TaskRecord {
   // The entry of an address, added when missing.
   EntryRecord& Page(std::string_view address);
   EntryRecord& File(std::string_view address);
+  // Every page, those read into entries and those kept as text alike.
+  void ForEachPage(const std::function<void(const EntryRecord&)>& visit) const;
   void ClearPages();
   // Gives its pages to a record of their own and keeps none.
   TaskRecord TakePages();
@@ -79,17 +89,22 @@ struct TaskRecord {
   // A deque never moves its entries, so the index refers to their own addresses (by AddressKey).
   Entries pages_;
   Entries files_;
+  // Page lines read from a file as they stand, not into entries (see RecordPages).
+  std::string pageLines_;
   std::unordered_map<std::string_view, size_t> pageIndex_;
   std::unordered_map<std::string_view, size_t> fileIndex_;
-  friend std::optional<TaskRecord> ParseTaskRecord(std::string_view text);
+  friend std::optional<TaskRecord> ParseTaskRecord(std::string_view text, RecordPages pages);
+  friend void WriteLines(const TaskRecord&, const std::function<void(std::string_view)>&);
 };
 
 std::string TaskRecordText(const TaskRecord& record);
 // Nothing when the text is not a task record.
-std::optional<TaskRecord> ParseTaskRecord(std::string_view text);
+std::optional<TaskRecord> ParseTaskRecord(std::string_view text,
+                                          RecordPages pages = RecordPages::Read);
 
 // Reads and writes the record of a task folder (a folder path on disk).
-std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder);
+std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder,
+                                         RecordPages pages = RecordPages::Read);
 bool WriteTaskRecord(const std::filesystem::path& taskFolder, const TaskRecord& record);
 
 }  // namespace harvanta

@@ -123,6 +123,17 @@ TEST(NormalizeStartAddress, TrimsAddsTheSchemeAndNormalises) {
     EXPECT_EQ(NormalizeStartAddress(typed), address) << "[" << typed << "]";
 }
 
+TEST(SiteAddress, APasswordInAnAddressIsNeverShown) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://user:secret@h.test/x", "http://user:***@h.test/x"},
+      {"https://u:p@ss@h.test:8080", "https://u:***@h.test:8080"},
+      {"http://user@h.test/a:b@c", "http://user@h.test/a:b@c"},
+      {"http://h.test/?u=a:b@c", "http://h.test/?u=a:b@c"},
+      {"h.test/x", "h.test/x"},
+  };
+  for (const auto& [address, shown] : cases) EXPECT_EQ(WithoutPassword(address), shown) << address;
+}
+
 TEST(SiteAddress, SiteIsHostAndPortUnderEitherScheme) {
   EXPECT_TRUE(IsOnSite("http://h/x", "h"));
   EXPECT_TRUE(IsOnSite("https://h/x", "h"));
