@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/code_page.h"
 #include "tests/support/temp_dir.h"
 
@@ -79,6 +82,39 @@ TEST(TaskRecord, RefusesOtherTextsAndSkipsLinesItDoesNotKnow) {
   ASSERT_EQ(record->files().size(), 1u);
   EXPECT_EQ(record->files()[0].address, "http://h/z");
   EXPECT_EQ(record->options.connections, 16);
+}
+
+TEST(TaskRecord, PagesKeptAsTextGoBackUnchangedAndCanStillBeVisited) {
+  TaskRecord record;
+  record.startUrl = "http://user:secret@h.test/";
+  for (const char* address : {"http://h.test/", "http://h.test/a%09b.html", "http://h.test/c"}) {
+    EntryRecord& page = record.Page(address);
+    page.state = EntryState::Done;
+    page.etag = "\"e\tf\"";
+  }
+  record.File("http://h.test/x.gif");
+  const std::string written = TaskRecordText(record);
+  // The password of the start address is never written.
+  EXPECT_EQ(written.find("secret"), std::string::npos);
+
+  std::optional<TaskRecord> kept = ParseTaskRecord(written, RecordPages::KeepAsText);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_TRUE(kept->pages().empty());
+  std::vector<std::string> visited;
+  kept->ForEachPage([&visited](const EntryRecord& page) { visited.push_back(page.address); });
+  EXPECT_EQ(visited, (std::vector<std::string>{"http://h.test/", "http://h.test/a%09b.html",
+                                               "http://h.test/c"}));
+  // Adding files and writing again keeps every page as it was.
+  kept->File("http://h.test/y.png").state = EntryState::Done;
+  const std::optional<TaskRecord> again = ParseTaskRecord(TaskRecordText(*kept));
+  ASSERT_TRUE(again.has_value());
+  ASSERT_EQ(again->pages().size(), 3u);
+  EXPECT_EQ(again->pages()[1].address, "http://h.test/a%09b.html");
+  EXPECT_EQ(again->pages()[1].etag, "\"e\tf\"");
+  EXPECT_EQ(again->files().size(), 2u);
+  // Pages cleared for a fresh analysis are gone, kept text and entries alike.
+  kept->ClearPages();
+  EXPECT_TRUE(ParseTaskRecord(TaskRecordText(*kept))->pages().empty());
 }
 
 }  // namespace
