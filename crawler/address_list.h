@@ -2,39 +2,55 @@
 // A list of addresses in order of appending, with an index beside it, so that a membership test
 // costs constant time instead of a walk over the list. Addresses are compared byte for byte on
 // what follows their scheme (AddressKey): the http and https forms of an address are one entry,
-// "Index.html" and "index.html" are two. The index refers to the list's own copies, which never
-// move.
+// "Index.html" and "index.html" are two.
+//
+// A large crawl holds hundreds of thousands of addresses, so the list keeps them compactly: the
+// characters one after the other in large blocks that never move, a view of each entry, and an
+// open-addressed table of entry numbers as the index (some 60 bytes an address all told).
 
 #include <cstddef>
-#include <deque>
-#include <string>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace harvanta {
 
 class AddressList {
  public:
   AddressList() = default;
-  // The index refers into entries_: a copy would refer into the original.
+  // The entries refer into the list's own blocks.
   AddressList(const AddressList&) = delete;
   AddressList& operator=(const AddressList&) = delete;
 
+  // Adds an entry. An address whose key is already listed is added too, but found as the first.
   void Append(std::string_view address);
-  void Clear() {
-    index_.clear();
-    entries_.clear();
-  }
+  // The number of the entry with the key of `address`, added when missing.
+  size_t Intern(std::string_view address);
+  // The number of the first entry with the key of `address`.
+  std::optional<size_t> Find(std::string_view address) const;
   // True when some entry has the same key as `address`.
-  bool Contains(std::string_view address) const;
+  bool Contains(std::string_view address) const { return Find(address).has_value(); }
+  // Empties the list and hands its memory back.
+  void Clear();
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  const std::string& operator[](size_t i) const { return entries_[i]; }
+  std::string_view operator[](size_t i) const { return entries_[i]; }
 
  private:
-  std::deque<std::string> entries_;  // a deque never moves its elements
-  std::unordered_set<std::string_view> index_;
+  static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+  std::string_view Store(std::string_view address);
+  // The slot of the key: the one that holds its entry, or the free one where it belongs.
+  size_t SlotOf(std::string_view key) const;
+  void Grow();
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t blockUsed_ = 0;
+  size_t blockSize_ = 0;
+  std::vector<std::string_view> entries_;
+  std::vector<std::uint32_t> slots_;  // entry numbers; kFree where none
 };
 
 }  // namespace harvanta

@@ -66,14 +66,15 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
     });
   }
   CrawlOutcome outcome;
+  WalkLinks table;
   std::vector<PageFrame> stack;
   auto enter = [&](const std::string& page) {
     state.visitedPages.Append(page);
     std::vector<std::string> links;
     const PageOutcome result = FetchPageLinks(context, source, page, links, [&](size_t want) {
-      return PagesAhead(state, stack, source, want);
+      return PagesAhead(state, table, stack, source, want);
     });
-    stack.emplace_back(state, links);
+    stack.emplace_back(state, table, links);
     return result;
   };
 
@@ -94,7 +95,7 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
       frame.Skip();
       continue;
     }
-    const std::string link = frame.Take(state);
+    const std::string link = frame.Take(table);
     if (RoleOf(state, link) != LinkRole::File) {
       // A page, or a style sheet of a complete copy: both are entered and count as pages.
       if (IsVisitedPage(state, link)) continue;
@@ -202,6 +203,9 @@ StageResult StartAnalysis(CrawlContext& context) {
     crawl = CrawlPage(context, *start);
   }
   context.keeper = nullptr;
+  // No later stage asks which pages were entered (the counters keep how many): a large site's
+  // list goes back to the system before the download needs memory of its own.
+  state.visitedPages.Clear();
 
   StageResult result;
   if (state.stopRequested) {

@@ -82,7 +82,7 @@ class Download {
   }
 
   void StartFile(size_t index) {
-    const std::string address = state_.fileList[index];
+    const std::string address(state_.fileList[index]);
     const auto target = WritableTarget(state_, LocalPathFor(state_, address), /*asPage=*/false);
     std::error_code ec;
     const bool hadCopy = target && std::filesystem::is_regular_file(*target, ec);

@@ -13,18 +13,25 @@
 namespace harvanta {
 namespace {
 
-// Notes in the task record what became of a page.
+// Notes in the task record what became of a page. The walk enters each page once, so the note
+// is added, never looked up.
 void Note(CrawlContext& context, std::string_view pageAddress, const FetchedPage& page,
           EntryState state, std::uint64_t size) {
   if (context.keeper == nullptr) return;
-  EntryRecord& entry = context.keeper->record().Page(pageAddress);
+  EntryRecord entry;
+  entry.address = pageAddress;
   entry.state = state;
   if (state == EntryState::Done) {
     entry.size = size;
-    // An unchanged page keeps the validators it was copied with.
-    if (page.report.status != 304)
+    if (page.report.status != 304) {
       KeepValidators(entry, page.response.lastModified, page.response.etag);
+    } else if (const EntryRecord* earlier = context.keeper->EarlierPage(pageAddress)) {
+      // An unchanged page keeps the validators it was copied with, for the next update too.
+      entry.lastModified = earlier->lastModified;
+      entry.etag = earlier->etag;
+    }
   }
+  context.keeper->record().AddPage(entry);
   context.keeper->SaveIfDue();
 }
 

@@ -6,35 +6,30 @@
 
 namespace harvanta {
 
-PageFrame::PageFrame(const AppState& state, const std::vector<std::string>& links) {
+PageFrame::PageFrame(const AppState& state, WalkLinks& table,
+                     const std::vector<std::string>& links) {
   entries_.reserve(links.size());
   for (const std::string& link : links) {
-    Entry entry;
     const LinkRole role = RoleOf(state, link);
-    entry.skipped = role == LinkRole::Skip || (role == LinkRole::File ? IsListedFile(state, link)
-                                                                      : IsVisitedPage(state, link));
-    if (!entry.skipped) {
-      entry.secure = link.starts_with("https:");
-      entry.whole = !IsOnSite(link, state.startHost);
-      text_ += entry.whole ? std::string_view(link) : PathAndQueryOf(link);
+    const bool skipped =
+        role == LinkRole::Skip ||
+        (role == LinkRole::File ? IsListedFile(state, link) : IsVisitedPage(state, link));
+    if (skipped) {
+      entries_.push_back(kSkipped);
+      continue;
     }
-    entry.end = static_cast<std::uint32_t>(text_.size());
+    // The table holds the form of an address it met first; the scheme of this link is kept here.
+    std::uint32_t entry = static_cast<std::uint32_t>(table.Intern(link)) & kNumber;
+    if (link.starts_with("https:")) entry |= kSecure;
     entries_.push_back(entry);
   }
-  text_.shrink_to_fit();
 }
 
-std::string PageFrame::AddressAt(const AppState& state, size_t i) const {
-  const std::uint32_t begin = i == 0 ? 0 : entries_[i - 1].end;
-  if (entries_[i].whole) return text_.substr(begin, entries_[i].end - begin);
-  std::string address = entries_[i].secure ? "https://" : "http://";
-  address += state.startHost;
-  address.append(text_, begin, entries_[i].end - begin);
+std::string PageFrame::AddressAt(const WalkLinks& table, size_t i) const {
+  const std::uint32_t entry = entries_[i];
+  std::string address = (entry & kSecure) != 0 ? "https:" : "http:";
+  address += AddressKey(table[entry & kNumber]);
   return address;
-}
-
-std::string PageFrame::Take(const AppState& state) {
-  return AddressAt(state, next_++);
 }
 
 }  // namespace harvanta

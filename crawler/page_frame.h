@@ -3,57 +3,56 @@
 // a frame for every page on its path, so a frame keeps its links compactly: a link the walk will
 // skip whatever happens before it reaches it (another site, a page already entered, a file
 // already listed) is only counted, so that the status line is still shown before it; every
-// other link of the task's site is kept as its path and query with one byte for its scheme, and
-// a link to a requisite host of a complete copy as it is.
+// other link is kept as its number in the walk's table of links (WalkLinks), which holds each
+// address once however many frames name it, and one bit for its scheme.
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "crawler/address_list.h"
 #include "crawler/app_state.h"
 
 namespace harvanta {
 
+// Every link the frames of one walk keep, each address once.
+using WalkLinks = AddressList;
+
 class PageFrame {
  public:
   // The frame of a page whose links (normalised addresses, in the scan's order) are `links`.
-  PageFrame(const AppState& state, const std::vector<std::string>& links);
+  PageFrame(const AppState& state, WalkLinks& table, const std::vector<std::string>& links);
 
   // Links not yet handled.
   bool AtEnd() const { return next_ == entries_.size(); }
   // True when the next link is one that is only counted.
-  bool NextIsSkipped() const { return entries_[next_].skipped; }
+  bool NextIsSkipped() const { return (entries_[next_] & kSkipped) != 0; }
   // Moves past the next link.
   void Skip() { ++next_; }
   // The next link as an address, and moves past it. Not for a counted link.
-  std::string Take(const AppState& state);
+  std::string Take(const WalkLinks& table) { return AddressAt(table, next_++); }
 
   // Walks the kept links from the next one on: calls `visit` with each address until it
   // returns false or `budget` links (counted ones included) have been looked at. Returns what
   // is left of the budget.
   template <typename Visit>
-  size_t VisitAhead(const AppState& state, size_t budget, Visit&& visit) const {
+  size_t VisitAhead(const WalkLinks& table, size_t budget, Visit&& visit) const {
     std::string address;
     for (size_t i = next_; i < entries_.size() && budget > 0; ++i, --budget) {
-      if (entries_[i].skipped) continue;
-      address = AddressAt(state, i);
+      if ((entries_[i] & kSkipped) != 0) continue;
+      address = AddressAt(table, i);
       if (!visit(address)) return 0;
     }
     return budget;
   }
 
  private:
-  struct Entry {
-    std::uint32_t end = 0;  // where its path ends in text_
-    bool skipped = false;
-    bool secure = false;
-    bool whole = false;  // kept as the whole address (another host)
-  };
-  std::string AddressAt(const AppState& state, size_t i) const;
+  static constexpr std::uint32_t kSkipped = 1u << 31;
+  static constexpr std::uint32_t kSecure = 1u << 30;
+  static constexpr std::uint32_t kNumber = kSecure - 1;
+  std::string AddressAt(const WalkLinks& table, size_t i) const;
 
-  std::string text_;  // the kept links' paths and queries, one after the other
-  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> entries_;  // a link's number in the table, with the bits above
   size_t next_ = 0;
 };
 

@@ -1,8 +1,12 @@
 #include "crawler/task_record.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "crawler/site_address.h"
@@ -108,6 +112,20 @@ void TakeState(EntryRecord& to, EntryRecord&& from) {
   to.etag = std::move(from.etag);
 }
 
+// The entry of a page or file line's fields; nothing when they are not an entry.
+std::optional<EntryRecord> EntryOfFields(const std::vector<std::string>& f) {
+  auto state = FromName<EntryState>(kEntryNames, f[1]);
+  auto size = ToNumber<std::uint64_t>(f[2]);
+  if (!state || !size) return std::nullopt;
+  EntryRecord entry;
+  entry.state = *state;
+  entry.size = *size;
+  entry.lastModified = f[3];
+  entry.etag = f[4];
+  entry.address = f[5];
+  return entry;
+}
+
 }  // namespace
 
 void WriteLines(const TaskRecord& record, const std::function<void(std::string_view)>& sink) {
@@ -140,6 +158,15 @@ void WriteLines(const TaskRecord& record, const std::function<void(std::string_v
   }
   // Pages kept as the text they were read from go back as they came, after the files.
   if (!record.pageLines_.empty()) sink(record.pageLines_);
+}
+
+void TaskRecord::AddPage(const EntryRecord& entry) {
+  const std::function<void(std::string_view)> append = [this](std::string_view line) {
+    pageLines_ += line;
+  };
+  LineWriter AddLine(append);
+  AddLine({"page", kEntryNames[static_cast<size_t>(entry.state)], std::to_string(entry.size),
+           entry.lastModified, entry.etag, entry.address});
 }
 
 const EntryRecord* TaskRecord::FindPage(std::string_view address) const {
@@ -188,9 +215,14 @@ void TaskRecord::ClearPages() {
 
 void TaskRecord::ForEachPage(const std::function<void(const EntryRecord&)>& visit) const {
   for (const EntryRecord& entry : pages_) visit(entry);
-  if (pageLines_.empty()) return;
-  if (auto kept = ParseTaskRecord(std::string(kHeader) + "\n" + pageLines_)) {
-    for (const EntryRecord& entry : kept->pages_) visit(entry);
+  // Pages kept as text are read one line at a time, never all into entries at once.
+  std::string_view lines = pageLines_;
+  while (!lines.empty()) {
+    const size_t end = std::min(lines.find('\n'), lines.size());
+    const std::vector<std::string> f = SplitFields(lines.substr(0, end));
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+    if (f.size() != 6) continue;
+    if (std::optional<EntryRecord> entry = EntryOfFields(f)) visit(*entry);
   }
 }
 
@@ -215,6 +247,51 @@ std::string TaskRecordText(const TaskRecord& record) {
   return out;
 }
 
+void TaskRecord::ReadLine(std::string_view line, RecordPages pages) {
+  if (pages == RecordPages::KeepAsText && line.starts_with("page\t")) {
+    pageLines_.append(line);
+    pageLines_ += '\n';
+    return;
+  }
+  const std::vector<std::string> f = SplitFields(line);
+  const std::string& key = f[0];
+  if ((key == "page" || key == "file") && f.size() == 6) {
+    if (std::optional<EntryRecord> entry = EntryOfFields(f)) {
+      const std::string address = entry->address;
+      TakeState(key == "page" ? Page(address) : File(address), std::move(*entry));
+    }
+  } else if (f.size() == 2) {
+    if (key == "kind") kind = f[1];
+    if (key == "name") name = f[1];
+    if (key == "start") startUrl = f[1];
+    if (key == "connections") {
+      if (auto n = ToNumber<int>(f[1])) options.connections = TaskOptions::ClampConnections(*n);
+    }
+    if (key == "wait") {
+      if (auto ms = ToNumber<long long>(f[1]); ms && *ms >= 0)
+        options.wait = std::chrono::milliseconds(*ms);
+    }
+    if (key == "complete") options.complete = f[1] == "yes";
+    if (key == "requisite-host") options.requisiteHosts.push_back(f[1]);
+    if (key == "filter-only") {
+      if (f[1] == "text") options.filter.only = FileFilter::Only::Text;
+      if (f[1] == "media") options.filter.only = FileFilter::Only::Media;
+    }
+    if (key == "filter-accept") options.filter.patterns.push_back(f[1]);
+    if (key == "filter-max-size-kb") {
+      if (auto kb = ToNumber<std::uint64_t>(f[1])) options.filter.maxKilobytes = *kb;
+    }
+    if (key == "robots") options.robots = f[1] == "yes";
+    if (key == "cookies-file") options.cookiesFile = f[1];
+    if (key == "analysis") {
+      if (auto s = FromName<StageState>(kStageNames, f[1])) analysis = *s;
+    }
+    if (key == "download") {
+      if (auto s = FromName<StageState>(kStageNames, f[1])) download = *s;
+    }
+  }
+}
+
 std::optional<TaskRecord> ParseTaskRecord(std::string_view text, RecordPages pages) {
   const std::string_view header = kHeader;
   if (!text.starts_with(header) || text.substr(header.size(), 1) != "\n") return std::nullopt;
@@ -223,67 +300,41 @@ std::optional<TaskRecord> ParseTaskRecord(std::string_view text, RecordPages pag
   while (from < text.size()) {
     size_t end = text.find('\n', from);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(from, end - from);
+    record.ReadLine(text.substr(from, end - from), pages);
     from = end + 1;
-    if (pages == RecordPages::KeepAsText && line.starts_with("page\t")) {
-      record.pageLines_.append(line);
-      record.pageLines_ += '\n';
-      continue;
-    }
-    const std::vector<std::string> f = SplitFields(line);
-    const std::string& key = f[0];
-    if ((key == "page" || key == "file") && f.size() == 6) {
-      EntryRecord entry;
-      auto state = FromName<EntryState>(kEntryNames, f[1]);
-      auto size = ToNumber<std::uint64_t>(f[2]);
-      if (!state || !size) continue;
-      entry.state = *state;
-      entry.size = *size;
-      entry.lastModified = f[3];
-      entry.etag = f[4];
-      entry.address = f[5];
-      const bool page = key == "page";
-      TakeState(page ? record.Page(entry.address) : record.File(entry.address), std::move(entry));
-    } else if (f.size() == 2) {
-      if (key == "kind") record.kind = f[1];
-      if (key == "name") record.name = f[1];
-      if (key == "start") record.startUrl = f[1];
-      if (key == "connections") {
-        if (auto n = ToNumber<int>(f[1]))
-          record.options.connections = TaskOptions::ClampConnections(*n);
-      }
-      if (key == "wait") {
-        if (auto ms = ToNumber<long long>(f[1]); ms && *ms >= 0)
-          record.options.wait = std::chrono::milliseconds(*ms);
-      }
-      if (key == "complete") record.options.complete = f[1] == "yes";
-      if (key == "requisite-host") record.options.requisiteHosts.push_back(f[1]);
-      if (key == "filter-only") {
-        if (f[1] == "text") record.options.filter.only = FileFilter::Only::Text;
-        if (f[1] == "media") record.options.filter.only = FileFilter::Only::Media;
-      }
-      if (key == "filter-accept") record.options.filter.patterns.push_back(f[1]);
-      if (key == "filter-max-size-kb") {
-        if (auto kb = ToNumber<std::uint64_t>(f[1])) record.options.filter.maxKilobytes = *kb;
-      }
-      if (key == "robots") record.options.robots = f[1] == "yes";
-      if (key == "cookies-file") record.options.cookiesFile = f[1];
-      if (key == "analysis") {
-        if (auto s = FromName<StageState>(kStageNames, f[1])) record.analysis = *s;
-      }
-      if (key == "download") {
-        if (auto s = FromName<StageState>(kStageNames, f[1])) record.download = *s;
-      }
-    }
   }
   return record;
 }
 
 std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder,
                                          RecordPages pages) {
-  const auto text = ReadWholeFile(taskFolder / kTaskRecordName);
-  if (!text) return std::nullopt;
-  return ParseTaskRecord(*text, pages);
+  // Read line by line: a large site's record runs to megabytes, and only its page lines are
+  // kept as text.
+  std::FILE* file = std::fopen((taskFolder / kTaskRecordName).c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  TaskRecord record;
+  char* buffer = nullptr;
+  size_t capacity = 0;
+  bool headerSeen = false;
+  for (ssize_t length; (length = getline(&buffer, &capacity, file)) >= 0;) {
+    std::string_view line(buffer, static_cast<size_t>(length));
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    if (!headerSeen) {
+      if (line != kHeader) break;
+      headerSeen = true;
+      if (pages == RecordPages::KeepAsText) {
+        // Room for every page line at once, instead of a text that doubles as it grows.
+        struct stat info {};
+        if (fstat(fileno(file), &info) == 0) record.pageLines_.reserve(info.st_size);
+      }
+      continue;
+    }
+    record.ReadLine(line, pages);
+  }
+  std::free(buffer);
+  std::fclose(file);
+  if (!headerSeen) return std::nullopt;
+  return record;
 }
 
 bool WriteTaskRecord(const std::filesystem::path& taskFolder, const TaskRecord& record) {

@@ -75,6 +75,9 @@ struct TaskRecord {
   // The entry of an address, added when missing.
   EntryRecord& Page(std::string_view address);
   EntryRecord& File(std::string_view address);
+  // Adds a page as a line of text (see RecordPages), for a stage that notes each page once and
+  // never looks it up: some 100 bytes a page instead of several hundred.
+  void AddPage(const EntryRecord& entry);
   // Every page, those read into entries and those kept as text alike.
   void ForEachPage(const std::function<void(const EntryRecord&)>& visit) const;
   void ClearPages();
@@ -93,7 +96,11 @@ struct TaskRecord {
   std::string pageLines_;
   std::unordered_map<std::string_view, size_t> pageIndex_;
   std::unordered_map<std::string_view, size_t> fileIndex_;
+  // Takes in one line of a record's text (without its line end).
+  void ReadLine(std::string_view line, RecordPages pages);
   friend std::optional<TaskRecord> ParseTaskRecord(std::string_view text, RecordPages pages);
+  friend std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder,
+                                                  RecordPages pages);
   friend void WriteLines(const TaskRecord&, const std::function<void(std::string_view)>&);
 };
 

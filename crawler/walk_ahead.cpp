@@ -47,12 +47,13 @@ class Foresight {
 
 }  // namespace
 
-std::vector<std::string> PagesAhead(const AppState& state, const std::vector<PageFrame>& stack,
-                                    const PageSource& source, size_t want) {
+std::vector<std::string> PagesAhead(const AppState& state, const WalkLinks& table,
+                                    const std::vector<PageFrame>& stack, const PageSource& source,
+                                    size_t want) {
   Foresight foresight(state, source, want);
   for (auto frame = stack.rbegin(); frame != stack.rend(); ++frame) {
     bool more = true;
-    frame->VisitAhead(state, kLinksLookedAt, [&](const std::string& address) {
+    frame->VisitAhead(table, kLinksLookedAt, [&](const std::string& address) {
       more = foresight.Consider(address);
       return more;
     });

@@ -17,7 +17,8 @@ namespace harvanta {
 // Up to `want` pages of the site, none entered yet and none held by `source`, nearest first.
 // At most a fixed number of links is looked at, so that a deep stack costs no more than a
 // shallow one.
-std::vector<std::string> PagesAhead(const AppState& state, const std::vector<PageFrame>& stack,
-                                    const PageSource& source, size_t want);
+std::vector<std::string> PagesAhead(const AppState& state, const WalkLinks& table,
+                                    const std::vector<PageFrame>& stack, const PageSource& source,
+                                    size_t want);
 
 }  // namespace harvanta

@@ -52,6 +52,10 @@ class VersionedSite {
     std::lock_guard lock(mutex_);
     files_[path] = std::move(body);
   }
+  std::string Get(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return files_.at(path);
+  }
   void Remove(const std::string& path) {
     std::lock_guard lock(mutex_);
     files_.erase(path);
@@ -221,6 +225,20 @@ TEST_F(TaskAgainTest, UpdateKeepsWhatIsUnchangedAndNeverLosesACopy) {
   EXPECT_EQ(conditional["/a.gif"], VersionedSite::ETagOf("GIF a"));
   EXPECT_EQ(conditional["/b.gif"], VersionedSite::ETagOf("GIF b, first"));
   EXPECT_EQ(conditional["/d.gif"], "");  // new: nothing to compare with
+
+  // What was unchanged keeps its validators: a second update asks on the same condition again.
+  const size_t beforeSecond = site.Requests().size();
+  const test::ProgramRun again = test::RunHarvanta({"update", TaskFolder().string()}, dir.path());
+  EXPECT_NE(again.out.find("MESSAGE\t更新结果：新增 0 个，已更改 0 个，未改变 5 个，失败 1 个。"),
+            std::string::npos)
+      << again.out;
+  const auto second = site.Requests();
+  conditional.clear();
+  for (size_t i = beforeSecond; i < second.size(); ++i)
+    conditional[PathOf(second[i])] = HeaderOf(second[i], "If-None-Match");
+  EXPECT_EQ(conditional["/"], VersionedSite::ETagOf(site.Get("/")));
+  EXPECT_EQ(conditional["/a.gif"], VersionedSite::ETagOf("GIF a"));
+  EXPECT_EQ(conditional["/p.html"], VersionedSite::ETagOf(site.Get("/p.html")));
 }
 
 TEST_F(TaskAgainTest, ATaskFolderWithoutARecordIsRefused) {
