@@ -72,7 +72,17 @@ void CliFrontEnd::PrintHeldRows(bool all) {
     PrintRow(held_.front());
     held_.pop_front();
   }
-  if (printed) std::fflush(out_);
+  if (printed) unflushed_ = true;
+  FlushSoon();
+}
+
+void CliFrontEnd::FlushSoon() {
+  if (!unflushed_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlushed_ < std::chrono::milliseconds(100)) return;
+  lastFlushed_ = now;
+  unflushed_ = false;
+  std::fflush(out_);
 }
 
 void CliFrontEnd::ShowStatus(std::string_view text) {
@@ -95,6 +105,7 @@ void CliFrontEnd::ShowMessage(std::string_view text) {
 
 void CliFrontEnd::DeliverPendingEvents() {
   if (interrupted_ && !state_.stopRequested) StopTask();
+  FlushSoon();
   DrawProgress(false);
   // A long run frees much of what it took (pages, bodies): hand it back now and then, as the
   // window does, so that the resident memory follows what is in use.

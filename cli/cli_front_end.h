@@ -48,6 +48,7 @@ class CliFrontEnd : public CrawlFrontEnd {
   void PrintRow(const HeldRow& row);
   // Prints the held rows from the first on, as long as their state is final (all with `all`).
   void PrintHeldRows(bool all);
+  void FlushSoon();
   void DrawProgress(bool force);
   void ClearProgress();
 
@@ -61,6 +62,10 @@ class CliFrontEnd : public CrawlFrontEnd {
   std::string lastStatus_;                    // GBK
   std::chrono::steady_clock::time_point lastDrawn_{};
   std::chrono::steady_clock::time_point lastTrimmed_ = std::chrono::steady_clock::now();
+  // Rows go out in batches: written at most every tenth of a second (and at every message and
+  // stage end), not one system call a row.
+  std::chrono::steady_clock::time_point lastFlushed_{};
+  bool unflushed_ = false;
   bool progressShown_ = false;
 };
 
