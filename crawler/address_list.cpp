@@ -31,43 +31,44 @@ std::string_view AddressList::Store(std::string_view address) {
   return {at, address.size()};
 }
 
-size_t AddressList::SlotOf(std::string_view key) const {
+size_t AddressList::SlotOf(std::string_view key, size_t hash) const {
   const size_t mask = slots_.size() - 1;
-  for (size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
-    const std::uint32_t entry = slots_[slot];
-    if (entry == kFree || AddressKey(entries_[entry]) == key) return slot;
+  const auto tag = static_cast<std::uint32_t>(hash >> 32);
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const Slot& at = slots_[slot];
+    if (at.entry == kFree) return slot;
+    if (at.tag == tag && AddressKey(entries_[at.entry]) == key) return slot;
   }
 }
 
 void AddressList::Grow() {
   // Kept at most half full, so that a probe ends soon.
   if (!slots_.empty() && (entries_.size() + 1) * 2 <= slots_.size()) return;
-  std::vector<std::uint32_t> old = std::move(slots_);
-  slots_.assign(old.empty() ? 64 : old.size() * 2, kFree);
-  for (const std::uint32_t entry : old) {
-    if (entry != kFree) slots_[SlotOf(AddressKey(entries_[entry]))] = entry;
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 64 : old.size() * 2, Slot());
+  for (const Slot& at : old) {
+    if (at.entry == kFree) continue;
+    const std::string_view key = AddressKey(entries_[at.entry]);
+    slots_[SlotOf(key, HashOf(key))] = at;
   }
 }
 
-void AddressList::Append(std::string_view address) {
+size_t AddressList::Place(std::string_view address, bool always) {
   Grow();
-  const size_t slot = SlotOf(AddressKey(address));
+  const std::string_view key = AddressKey(address);
+  const size_t hash = HashOf(key);
+  Slot& at = slots_[SlotOf(key, hash)];
+  if (at.entry != kFree && !always) return at.entry;
   entries_.push_back(Store(address));
-  if (slots_[slot] == kFree) slots_[slot] = static_cast<std::uint32_t>(entries_.size() - 1);
-}
-
-size_t AddressList::Intern(std::string_view address) {
-  Grow();
-  const size_t slot = SlotOf(AddressKey(address));
-  if (slots_[slot] != kFree) return slots_[slot];
-  entries_.push_back(Store(address));
-  slots_[slot] = static_cast<std::uint32_t>(entries_.size() - 1);
-  return slots_[slot];
+  const auto entry = static_cast<std::uint32_t>(entries_.size() - 1);
+  if (at.entry == kFree) at = {entry, static_cast<std::uint32_t>(hash >> 32)};
+  return entry;
 }
 
 std::optional<size_t> AddressList::Find(std::string_view address) const {
   if (slots_.empty()) return std::nullopt;
-  const std::uint32_t entry = slots_[SlotOf(AddressKey(address))];
+  const std::string_view key = AddressKey(address);
+  const std::uint32_t entry = slots_[SlotOf(key, HashOf(key))].entry;
   if (entry == kFree) return std::nullopt;
   return entry;
 }
@@ -76,7 +77,7 @@ void AddressList::Clear() {
   std::vector<std::unique_ptr<char[]>>().swap(blocks_);
   blockUsed_ = blockSize_ = 0;
   std::vector<std::string_view>().swap(entries_);
-  std::vector<std::uint32_t>().swap(slots_);
+  std::vector<Slot>().swap(slots_);
 }
 
 }  // namespace harvanta
