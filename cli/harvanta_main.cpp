@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     std::filesystem::path folder =
         std::filesystem::absolute(options->taskFolder).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();
-    record = ReadTaskRecord(folder);
+    record = ReadTaskRecord(folder, RecordPages::KeepAsText);
     if (!record) {
       std::fprintf(stderr, "harvanta: '%s' holds no task to go on with (no %s in it)\n",
                    options->taskFolder.c_str(), kTaskRecordName);
@@ -151,6 +151,8 @@ int main(int argc, char** argv) {
   if (state.mode == RunMode::Continue && record->analysis == StageState::Finished) {
     LoadAnalysedTask(state, *record);
   } else {
+    // The analysis reads what it needs of the record itself: the pages read here go.
+    if (record) record->ClearPages();
     const StageResult analysis = StartAnalysis(context);
     frontEnd.EndStage();
     if (analysis.end == StageEnd::Stopped) return kExitInterrupted;

@@ -1,7 +1,5 @@
 #include "crawler/task_record.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -157,12 +155,23 @@ void WriteLines(const TaskRecord& record, const std::function<void(std::string_v
     }
   }
   // Pages kept as the text they were read from go back as they came, after the files.
-  if (!record.pageLines_.empty()) sink(record.pageLines_);
+  for (const std::string& chunk : record.pageLines_) sink(chunk);
+}
+
+void TaskRecord::AppendPageLine(std::string_view line) {
+  // In chunks of a fixed size: a text that doubled as it grew would hold twice its size for a
+  // moment, and often half again for good.
+  constexpr size_t kChunk = 1 << 20;
+  if (pageLines_.empty() || pageLines_.back().size() + line.size() > kChunk) {
+    pageLines_.emplace_back();
+    pageLines_.back().reserve(std::max(kChunk, line.size()));
+  }
+  pageLines_.back() += line;
 }
 
 void TaskRecord::AddPage(const EntryRecord& entry) {
   const std::function<void(std::string_view)> append = [this](std::string_view line) {
-    pageLines_ += line;
+    AppendPageLine(line);
   };
   LineWriter AddLine(append);
   AddLine({"page", kEntryNames[static_cast<size_t>(entry.state)], std::to_string(entry.size),
@@ -210,19 +219,20 @@ void TaskRecord::Reindex() {
 void TaskRecord::ClearPages() {
   pageIndex_.clear();
   pages_.clear();
-  pageLines_.clear();
+  std::vector<std::string>().swap(pageLines_);
 }
 
 void TaskRecord::ForEachPage(const std::function<void(const EntryRecord&)>& visit) const {
   for (const EntryRecord& entry : pages_) visit(entry);
   // Pages kept as text are read one line at a time, never all into entries at once.
-  std::string_view lines = pageLines_;
-  while (!lines.empty()) {
-    const size_t end = std::min(lines.find('\n'), lines.size());
-    const std::vector<std::string> f = SplitFields(lines.substr(0, end));
-    lines.remove_prefix(std::min(end + 1, lines.size()));
-    if (f.size() != 6) continue;
-    if (std::optional<EntryRecord> entry = EntryOfFields(f)) visit(*entry);
+  for (std::string_view lines : pageLines_) {
+    while (!lines.empty()) {
+      const size_t end = std::min(lines.find('\n'), lines.size());
+      const std::vector<std::string> f = SplitFields(lines.substr(0, end));
+      lines.remove_prefix(std::min(end + 1, lines.size()));
+      if (f.size() != 6) continue;
+      if (std::optional<EntryRecord> entry = EntryOfFields(f)) visit(*entry);
+    }
   }
 }
 
@@ -249,8 +259,7 @@ std::string TaskRecordText(const TaskRecord& record) {
 
 void TaskRecord::ReadLine(std::string_view line, RecordPages pages) {
   if (pages == RecordPages::KeepAsText && line.starts_with("page\t")) {
-    pageLines_.append(line);
-    pageLines_ += '\n';
+    AppendPageLine(std::string(line) + '\n');
     return;
   }
   const std::vector<std::string> f = SplitFields(line);
@@ -322,11 +331,6 @@ std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder
     if (!headerSeen) {
       if (line != kHeader) break;
       headerSeen = true;
-      if (pages == RecordPages::KeepAsText) {
-        // Room for every page line at once, instead of a text that doubles as it grows.
-        struct stat info {};
-        if (fstat(fileno(file), &info) == 0) record.pageLines_.reserve(info.st_size);
-      }
       continue;
     }
     record.ReadLine(line, pages);

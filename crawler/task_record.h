@@ -92,8 +92,9 @@ struct TaskRecord {
   // A deque never moves its entries, so the index refers to their own addresses (by AddressKey).
   Entries pages_;
   Entries files_;
-  // Page lines read from a file as they stand, not into entries (see RecordPages).
-  std::string pageLines_;
+  // Page lines kept as text (see RecordPages), in chunks of about a megabyte.
+  std::vector<std::string> pageLines_;
+  void AppendPageLine(std::string_view line);
   std::unordered_map<std::string_view, size_t> pageIndex_;
   std::unordered_map<std::string_view, size_t> fileIndex_;
   // Takes in one line of a record's text (without its line end).
