@@ -63,8 +63,10 @@ PageOutcome SavePageLinks(CrawlContext& context, std::string_view pageAddress,
     return PageOutcome::NotFetched;
   }
 
+  // Only an update tells changed from added pages.
   std::error_code ec;
-  const bool hadCopy = target && std::filesystem::exists(*target, ec);
+  const bool hadCopy =
+      state.mode == RunMode::Update && target && std::filesystem::exists(*target, ec);
   bool written = false;
   if (target && state.options.complete) {
     // A copy for reading from disk: its links lead to the copy's files.

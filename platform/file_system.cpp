@@ -49,7 +49,11 @@ void RemoveFoldersIfEmpty(const std::vector<fs::path>& folders) {
 }
 
 bool WriteFileCreatingFolders(const fs::path& target, std::string_view bytes) {
+  // Most files go into a folder that is already there: folders are made only when the first try
+  // finds one missing.
+  if (WriteFileAtomically(target, bytes)) return true;
   const std::vector<fs::path> made = CreateMissingFolders(target.parent_path());
+  if (made.empty()) return false;  // nothing was missing: the write failed for another reason
   if (WriteFileAtomically(target, bytes)) return true;
   RemoveFoldersIfEmpty(made);
   return false;
