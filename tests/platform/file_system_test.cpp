@@ -50,6 +50,25 @@ TEST(WriteFileAtomically, FailsWithoutTouchingTheTargetWhenTheFolderIsMissing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+TEST(WriteFileCreatingFolders, MakesMissingFoldersAndTakesThemBackWhenTheWriteFails) {
+  test::TempDir dir;
+  ASSERT_TRUE(WriteFileCreatingFolders(dir / "a" / "b" / "f.html", "page"));
+  EXPECT_EQ(test::ReadFile(dir / "a" / "b" / "f.html"), "page");
+  ASSERT_TRUE(WriteFileCreatingFolders(dir / "a" / "g.html", "next"));  // the folder is there
+  EXPECT_EQ(test::ReadFile(dir / "a" / "g.html"), "next");
+  // A folder where the file belongs stays as it is.
+  fs::create_directories(dir / "c" / "taken");
+  EXPECT_FALSE(WriteFileCreatingFolders(dir / "c" / "taken", "x"));
+  EXPECT_TRUE(fs::is_directory(dir / "c" / "taken"));
+  // A file where a folder belongs stays as it is.
+  test::WriteFile(dir / "z", "keep");
+  EXPECT_FALSE(WriteFileCreatingFolders(dir / "z" / "p" / "q", "x"));
+  EXPECT_EQ(test::ReadFile(dir / "z"), "keep");
+  // A name the disk refuses: the folders made for it are gone again.
+  EXPECT_FALSE(WriteFileCreatingFolders(dir / "new" / "deeper" / std::string(300, 'n'), "x"));
+  EXPECT_FALSE(fs::exists(dir / "new"));
+}
+
 TEST(MakeSureDirectoryPathExists, CreatesNestedFolders) {
   test::TempDir dir;
   EXPECT_TRUE(MakeSureDirectoryPathExists(dir / "a" / "b" / "c"));
