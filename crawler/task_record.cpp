@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include "crawler/site_address.h"
 #include "platform/file_system.h"
@@ -42,38 +43,21 @@ std::vector<std::string> SplitFields(std::string_view line) {
 // Writes the record's lines, one at a time, to `sink`.
 class LineWriter {
  public:
-  explicit LineWriter(const std::function<void(std::string_view)>& sink) : sink_(sink) {}
+  explicit LineWriter(std::function<void(std::string_view)> sink) : sink_(std::move(sink)) {}
   void operator()(std::initializer_list<std::string_view> fields) {
     line_.clear();
     bool first = true;
     for (std::string_view field : fields) {
       if (!first) line_ += '\t';
       first = false;
-      for (char c : field) {
-        switch (c) {
-          case '\t':
-            line_ += "\\t";
-            break;
-          case '\n':
-            line_ += "\\n";
-            break;
-          case '\r':
-            line_ += "\\r";
-            break;
-          case '\\':
-            line_ += "\\\\";
-            break;
-          default:
-            line_ += c;
-        }
-      }
+      AppendRecordField(line_, field);
     }
     line_ += '\n';
     sink_(line_);
   }
 
  private:
-  const std::function<void(std::string_view)>& sink_;
+  std::function<void(std::string_view)> sink_;
   std::string line_;
 };
 
@@ -170,10 +154,7 @@ void TaskRecord::AppendPageLine(std::string_view line) {
 }
 
 void TaskRecord::AddPage(const EntryRecord& entry) {
-  const std::function<void(std::string_view)> append = [this](std::string_view line) {
-    AppendPageLine(line);
-  };
-  LineWriter AddLine(append);
+  LineWriter AddLine([this](std::string_view line) { AppendPageLine(line); });
   AddLine({"page", kEntryNames[static_cast<size_t>(entry.state)], std::to_string(entry.size),
            entry.lastModified, entry.etag, entry.address});
 }

@@ -2,9 +2,7 @@
 
 namespace harvanta {
 
-std::string EscapeRecordField(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendRecordField(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
       case '\t':
@@ -23,6 +21,12 @@ std::string EscapeRecordField(std::string_view text) {
         out += c;
     }
   }
+}
+
+std::string EscapeRecordField(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendRecordField(out, text);
   return out;
 }
 

@@ -9,6 +9,8 @@
 namespace harvanta {
 
 std::string EscapeRecordField(std::string_view text);
+// Appends the escaped form of `text` to `out`.
+void AppendRecordField(std::string& out, std::string_view text);
 // The text an escaped field stands for; a backslash before any other byte stands for itself.
 std::string UnescapeRecordField(std::string_view field);
 
