@@ -4,16 +4,21 @@
 # shared/bench/gen_site.py:
 #   - served by nginx on loopback;
 #   - served by shared/bench/delay_server.py, every answer held back 10 ms like a network.
-# Then the peak memory of harvanta on the 2 000-page site and, with --scale, the time and peak
-# memory on sites of 10 000 and 100 000 pages.
+# Then the peak memory of harvanta on the 2 000-page site and, with --scale, the time, processor
+# time and peak memory of harvanta beside wget2 on sites of 10 000 and 100 000 pages (--scale-only:
+# only those).
 #
-#   bench/parallel_bench.sh [--scale] [runs]
+#   bench/parallel_bench.sh [--scale|--scale-only] [runs]
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 shared=$(cd "$root/../shared/bench" && pwd)
 scale=false
-[[ "${1:-}" == "--scale" ]] && { scale=true; shift; }
+compare_too=true
+case "${1:-}" in
+  --scale) scale=true; shift ;;
+  --scale-only) scale=true; compare_too=false; shift ;;
+esac
 runs=${1:-5}
 
 missing=()
@@ -77,15 +82,23 @@ compare() {  # label port
   done
 }
 
-compare nginx "$nginx_port"
-compare "delay-10ms" "$delay_port"
+if $compare_too; then
+  compare nginx "$nginx_port"
+  compare "delay-10ms" "$delay_port"
+fi
 
-memory() {  # pages docroot
-  local origin=$2
+measure() {  # pages label command...
+  local pages=$1 label=$2
+  shift 2
   rm -rf "$work/out"
-  /usr/bin/time -f "%e s, %M KiB" -o "$work/time.txt" \
-    "$harvanta" copy "$origin/" --task h --root "$work/out" >/dev/null
-  echo "harvanta copy, $1 pages: $(cat "$work/time.txt") (wall, peak resident)"
+  mkdir -p "$work/out"
+  sync
+  (cd "$work/out" && /usr/bin/time -f "%e s, %U+%S s processor, %M KiB" -o "$work/time.txt" "$@" \
+    >/dev/null 2>&1) || true
+  echo "$label, $pages pages: $(cat "$work/time.txt") (wall, user+system, peak resident)"
+}
+memory() {  # pages origin
+  measure "$1" "harvanta copy" "$harvanta" copy "$2/" --task h --root "$work/out/h"
 }
 echo
 memory 2000 "http://127.0.0.1:$nginx_port"
@@ -96,6 +109,8 @@ if $scale; then
     port=$((nginx_port + 2))
     BENCH_STATE_ROOT="$work" bash "$shared/serve.sh" start "$work/site$pages" "$port" >/dev/null 2>&1
     memory "$pages" "http://127.0.0.1:$port"
+    measure "$pages" "wget2 --max-threads=5" \
+      wget2 -q --robots=off --max-threads=5 -r -l inf -np -P "$work/out/w2" "http://127.0.0.1:$port/"
     BENCH_STATE_ROOT="$work" bash "$shared/serve.sh" stop "$port" >/dev/null 2>&1
     rm -rf "$work/site$pages"
   done
