@@ -57,8 +57,8 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
     // Each page the copy holds is asked for only if it changed since.
     const TaskKeeper& keeper = *context.keeper;
     source.SetRequestLines([&state, &keeper](const std::string& address) {
-      const EntryRecord* entry = keeper.EarlierPage(address);
-      if (entry == nullptr || entry->state != EntryState::Done) return std::string();
+      const std::optional<EntryRecord> entry = keeper.EarlierPage(address);
+      if (!entry || entry->state != EntryState::Done) return std::string();
       const auto target = WritableTarget(state, LocalPathFor(state, address), /*asPage=*/true);
       std::error_code ec;
       return target && std::filesystem::exists(*target, ec) ? ConditionalLines(*entry)
@@ -191,7 +191,7 @@ StageResult StartAnalysis(CrawlContext& context) {
 
   // An update asks for each page the copy holds only if it changed: what is known of them stays.
   const bool earlierPages = state.mode == RunMode::Update && !state.options.complete;
-  TaskKeeper keeper(state, earlierPages ? RecordPages::Read : RecordPages::KeepAsText);
+  TaskKeeper keeper(state);
   keeper.record().analysis = StageState::Running;
   keeper.StartPagesAfresh(earlierPages);
   keeper.Save();

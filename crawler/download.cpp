@@ -271,7 +271,7 @@ int DownloadAll(CrawlContext& context) {
 StageResult StartDownload(CrawlContext& context) {
   AppState& state = context.state;
   state.stopRequested = 0;
-  TaskKeeper keeper(state, RecordPages::KeepAsText);
+  TaskKeeper keeper(state);
   keeper.record().download = StageState::Running;
   keeper.Save();
   context.keeper = &keeper;

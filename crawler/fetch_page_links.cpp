@@ -25,7 +25,8 @@ void Note(CrawlContext& context, std::string_view pageAddress, const FetchedPage
     entry.size = size;
     if (page.report.status != 304) {
       KeepValidators(entry, page.response.lastModified, page.response.etag);
-    } else if (const EntryRecord* earlier = context.keeper->EarlierPage(pageAddress)) {
+    } else if (const std::optional<EntryRecord> earlier =
+                   context.keeper->EarlierPage(pageAddress)) {
       // An unchanged page keeps the validators it was copied with, for the next update too.
       entry.lastModified = earlier->lastModified;
       entry.etag = earlier->etag;

@@ -43,12 +43,11 @@ void KeepValidators(EntryRecord& entry, std::string_view lastModified, std::stri
   entry.etag = FitsARequestLine(etag) ? std::string(etag) : std::string();
 }
 
-TaskKeeper::TaskKeeper(const AppState& state, RecordPages pages)
-    : folder_(DiskPathOf(state.projectFolder)) {
+TaskKeeper::TaskKeeper(const AppState& state) : folder_(DiskPathOf(state.projectFolder)) {
   // Only a task folder that lies below the project root ever holds anything of the task.
   usable_ = state.projectRoot.empty() || IsPathWithin(DiskPathOf(state.projectRoot), folder_);
   if (usable_) {
-    if (auto found = ReadTaskRecord(folder_, pages)) record_ = std::move(*found);
+    if (auto found = ReadTaskRecord(folder_, RecordPages::KeepAsText)) record_ = std::move(*found);
   }
   record_.kind = state.taskKind.empty() ? Texts().rowStaticTask : state.taskKind;
   record_.name = state.taskName;
@@ -58,7 +57,7 @@ TaskKeeper::TaskKeeper(const AppState& state, RecordPages pages)
 
 void TaskKeeper::StartPagesAfresh(bool keep) {
   if (keep) {
-    earlierPages_ = record_.TakePages();
+    earlierPages_ = KeptPages(record_.TakePageLines());
   } else {
     record_.ClearPages();
   }

@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "crawler/crawl_context.h"
+#include "crawler/kept_pages.h"
 #include "crawler/task_record.h"
 
 namespace harvanta {
@@ -26,10 +28,8 @@ void KeepValidators(EntryRecord& entry, std::string_view lastModified, std::stri
 class TaskKeeper {
  public:
   // The record of the task in AppState::projectFolder (kind, name, start address and options
-  // taken from AppState); what an earlier run recorded there is kept.
-  // `pages` says whether the earlier record's pages are read into entries (EarlierPage needs
-  // them) or kept as text.
-  TaskKeeper(const AppState& state, RecordPages pages);
+  // taken from AppState); what an earlier run recorded there is kept, its pages as text.
+  explicit TaskKeeper(const AppState& state);
 
   TaskRecord& record() { return record_; }
   // What the task folder held for a file before this stage began (until the stage notes the
@@ -39,8 +39,8 @@ class TaskKeeper {
   }
   // The record's pages start afresh; with `keep`, what it held for them stays for EarlierPage.
   void StartPagesAfresh(bool keep);
-  const EntryRecord* EarlierPage(std::string_view address) const {
-    return earlierPages_.FindPage(address);
+  std::optional<EntryRecord> EarlierPage(std::string_view address) const {
+    return earlierPages_.Find(address);
   }
 
   // Writes the record now. Nothing is written while the task folder does not exist (nothing of
@@ -54,7 +54,7 @@ class TaskKeeper {
   std::filesystem::path folder_;
   bool usable_ = false;
   TaskRecord record_;
-  TaskRecord earlierPages_;
+  KeptPages earlierPages_;
   std::chrono::steady_clock::time_point savedAt_{};
   std::chrono::steady_clock::duration saveEvery_ = std::chrono::seconds(2);
 };

@@ -209,21 +209,24 @@ void TaskRecord::ForEachPage(const std::function<void(const EntryRecord&)>& visi
   for (std::string_view lines : pageLines_) {
     while (!lines.empty()) {
       const size_t end = std::min(lines.find('\n'), lines.size());
-      const std::vector<std::string> f = SplitFields(lines.substr(0, end));
+      const std::optional<EntryRecord> entry = ParsePageLine(lines.substr(0, end));
       lines.remove_prefix(std::min(end + 1, lines.size()));
-      if (f.size() != 6) continue;
-      if (std::optional<EntryRecord> entry = EntryOfFields(f)) visit(*entry);
+      if (entry) visit(*entry);
     }
   }
 }
 
-TaskRecord TaskRecord::TakePages() {
-  TaskRecord taken;
-  taken.pages_ = std::move(pages_);
-  taken.pageIndex_ = std::move(pageIndex_);
-  taken.pageLines_ = std::move(pageLines_);
+std::vector<std::string> TaskRecord::TakePageLines() {
+  for (const EntryRecord& entry : pages_) AddPage(entry);
+  std::vector<std::string> lines = std::move(pageLines_);
   ClearPages();
-  return taken;
+  return lines;
+}
+
+std::optional<EntryRecord> ParsePageLine(std::string_view line) {
+  const std::vector<std::string> f = SplitFields(line);
+  if (f.size() != 6 || f[0] != "page") return std::nullopt;
+  return EntryOfFields(f);
 }
 
 void TaskRecord::SetFiles(std::vector<EntryRecord> list) {

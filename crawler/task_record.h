@@ -81,8 +81,8 @@ struct TaskRecord {
   // Every page, those read into entries and those kept as text alike.
   void ForEachPage(const std::function<void(const EntryRecord&)>& visit) const;
   void ClearPages();
-  // Gives its pages to a record of their own and keeps none.
-  TaskRecord TakePages();
+  // Gives its pages away as lines of text, in chunks (see AddPage), and keeps none.
+  std::vector<std::string> TakePageLines();
   // Replaces the file list, in its order.
   void SetFiles(std::vector<EntryRecord> files);
 
@@ -106,6 +106,8 @@ struct TaskRecord {
 };
 
 std::string TaskRecordText(const TaskRecord& record);
+// The entry of one page line of a record; nothing when the line is none.
+std::optional<EntryRecord> ParsePageLine(std::string_view line);
 // Nothing when the text is not a task record.
 std::optional<TaskRecord> ParseTaskRecord(std::string_view text,
                                           RecordPages pages = RecordPages::Read);

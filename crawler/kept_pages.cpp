@@ -1,0 +1,70 @@
+#include "crawler/kept_pages.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include "crawler/site_address.h"
+#include "textutil/record_field.h"
+
+namespace harvanta {
+namespace {
+
+size_t HashOf(std::string_view key) {
+  return std::hash<std::string_view>{}(key);
+}
+
+// The address of a page line, still escaped: enough to find the line again.
+std::string_view RawAddressOf(std::string_view line) {
+  const size_t tab = line.rfind('\t');
+  return tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+}
+
+}  // namespace
+
+KeptPages::KeptPages(std::vector<std::string> chunks) : chunks_(std::move(chunks)) {
+  size_t lines = 0;
+  for (const std::string& chunk : chunks_) lines += std::count(chunk.begin(), chunk.end(), '\n');
+  size_t size = 64;
+  while (size < lines * 2) size *= 2;
+  slots_.assign(size, Slot());
+  for (size_t c = 0; c < chunks_.size(); ++c) {
+    const std::string_view chunk = chunks_[c];
+    for (size_t at = 0; at < chunk.size();) {
+      const size_t end = std::min(chunk.find('\n', at), chunk.size());
+      // Addresses are compared as written: the escapes of the record stand for bytes that a
+      // normalised address never holds, so equal addresses have equal escaped forms.
+      const std::string_view key = AddressKey(RawAddressOf(chunk.substr(at, end - at)));
+      const size_t hash = HashOf(key);
+      slots_[SlotOf(key, hash)] = {static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(at),
+                                   static_cast<std::uint32_t>(hash >> 32)};
+      at = end + 1;
+    }
+  }
+}
+
+std::string_view KeptPages::LineAt(const Slot& slot) const {
+  const std::string_view chunk = chunks_[slot.chunk];
+  const size_t end = std::min(chunk.find('\n', slot.offset), chunk.size());
+  return chunk.substr(slot.offset, end - slot.offset);
+}
+
+size_t KeptPages::SlotOf(std::string_view key, size_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  const auto tag = static_cast<std::uint32_t>(hash >> 32);
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const Slot& at = slots_[slot];
+    if (at.chunk == kFree) return slot;
+    if (at.tag == tag && AddressKey(RawAddressOf(LineAt(at))) == key) return slot;
+  }
+}
+
+std::optional<EntryRecord> KeptPages::Find(std::string_view address) const {
+  if (slots_.empty()) return std::nullopt;
+  const std::string key(AddressKey(EscapeRecordField(address)));
+  const Slot& at = slots_[SlotOf(key, HashOf(key))];
+  if (at.chunk == kFree) return std::nullopt;
+  return ParsePageLine(LineAt(at));
+}
+
+}  // namespace harvanta
