@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "crawler/hash_probe.h"
 #include "crawler/site_address.h"
 
 namespace harvanta {
@@ -32,13 +33,9 @@ std::string_view AddressList::Store(std::string_view address) {
 }
 
 size_t AddressList::SlotOf(std::string_view key, size_t hash) const {
-  const size_t mask = slots_.size() - 1;
-  const auto tag = static_cast<std::uint32_t>(hash >> 32);
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const Slot& at = slots_[slot];
-    if (at.entry == kFree) return slot;
-    if (at.tag == tag && AddressKey(entries_[at.entry]) == key) return slot;
-  }
+  return ProbeSlot(
+      slots_, hash, [](const Slot& at) { return at.entry == kFree; },
+      [&](const Slot& at) { return AddressKey(entries_[at.entry]) == key; });
 }
 
 void AddressList::Grow() {
@@ -61,7 +58,7 @@ size_t AddressList::Place(std::string_view address, bool always) {
   if (at.entry != kFree && !always) return at.entry;
   entries_.push_back(Store(address));
   const auto entry = static_cast<std::uint32_t>(entries_.size() - 1);
-  if (at.entry == kFree) at = {entry, static_cast<std::uint32_t>(hash >> 32)};
+  if (at.entry == kFree) at = {entry, HashTag(hash)};
   return entry;
 }
 

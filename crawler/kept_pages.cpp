@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "crawler/hash_probe.h"
 #include "crawler/site_address.h"
 #include "textutil/record_field.h"
 
@@ -37,7 +38,7 @@ KeptPages::KeptPages(std::vector<std::string> chunks) : chunks_(std::move(chunks
       const std::string_view key = AddressKey(RawAddressOf(chunk.substr(at, end - at)));
       const size_t hash = HashOf(key);
       slots_[SlotOf(key, hash)] = {static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(at),
-                                   static_cast<std::uint32_t>(hash >> 32)};
+                                   HashTag(hash)};
       at = end + 1;
     }
   }
@@ -50,13 +51,9 @@ std::string_view KeptPages::LineAt(const Slot& slot) const {
 }
 
 size_t KeptPages::SlotOf(std::string_view key, size_t hash) const {
-  const size_t mask = slots_.size() - 1;
-  const auto tag = static_cast<std::uint32_t>(hash >> 32);
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const Slot& at = slots_[slot];
-    if (at.chunk == kFree) return slot;
-    if (at.tag == tag && AddressKey(RawAddressOf(LineAt(at))) == key) return slot;
-  }
+  return ProbeSlot(
+      slots_, hash, [](const Slot& at) { return at.chunk == kFree; },
+      [&](const Slot& at) { return AddressKey(RawAddressOf(LineAt(at))) == key; });
 }
 
 std::optional<EntryRecord> KeptPages::Find(std::string_view address) const {
