@@ -33,8 +33,8 @@ KeptPages::KeptPages(std::vector<std::string> chunks) : chunks_(std::move(chunks
     const std::string_view chunk = chunks_[c];
     for (size_t at = 0; at < chunk.size();) {
       const size_t end = std::min(chunk.find('\n', at), chunk.size());
-      // Addresses are compared as written: the escapes of the record stand for bytes that a
-      // normalised address never holds, so equal addresses have equal escaped forms.
+      // Lines are indexed by their address as written, escaped; Find escapes the address it looks
+      // for in the same way, so that the two compare byte for byte.
       const std::string_view key = AddressKey(RawAddressOf(chunk.substr(at, end - at)));
       const size_t hash = HashOf(key);
       slots_[SlotOf(key, hash)] = {static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(at),
