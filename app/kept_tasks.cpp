@@ -132,8 +132,7 @@ std::vector<TaskSummary> FindKeptTasks(std::string_view projectRoot) {
     const fs::path recordFile = it->path() / kTaskRecordName;
     const fs::file_time_type savedAt = fs::last_write_time(recordFile, entryError);
     if (entryError) continue;
-    // Only what the row shows is needed: the pages stay unread.
-    std::optional<TaskRecord> record = ReadTaskRecord(it->path(), RecordPages::KeepAsText);
+    std::optional<TaskRecord> record = ReadTaskRecord(it->path());
     if (!record) continue;
     found.push_back({savedAt, it->path(), SummaryOf(*record, it->path())});
   }

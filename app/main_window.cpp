@@ -441,7 +441,7 @@ void MainWindow::RunTask(int task, Step step) {
   std::optional<TaskRecord> record;
   if (forTask &&
       (step == Step::Continue || (step == Step::Download && analysedFolder_ != folder))) {
-    record = ReadTaskRecord(folder, RecordPages::KeepAsText);
+    record = ReadTaskRecord(folder);
     if (!record) return;
   }
 
@@ -500,7 +500,7 @@ void MainWindow::ShowTaskStates(int task, const std::optional<StageResult>& anal
   };
   // The record tells what a restart would show; a task that could write nothing has none.
   const std::filesystem::path folder = FolderOf(ran);
-  if (std::optional<TaskRecord> record = ReadTaskRecord(folder, RecordPages::KeepAsText)) {
+  if (std::optional<TaskRecord> record = ReadTaskRecord(folder)) {
     ran.analysis = record->analysis;
     ran.download = record->download;
     ran.recorded = true;

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     std::filesystem::path folder =
         std::filesystem::absolute(options->taskFolder).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();
-    record = ReadTaskRecord(folder, RecordPages::KeepAsText);
+    record = ReadTaskRecord(folder);
     if (!record) {
       std::fprintf(stderr, "harvanta: '%s' holds no task to go on with (no %s in it)\n",
                    options->taskFolder.c_str(), kTaskRecordName);

@@ -47,7 +47,7 @@ TaskKeeper::TaskKeeper(const AppState& state) : folder_(DiskPathOf(state.project
   // Only a task folder that lies below the project root ever holds anything of the task.
   usable_ = state.projectRoot.empty() || IsPathWithin(DiskPathOf(state.projectRoot), folder_);
   if (usable_) {
-    if (auto found = ReadTaskRecord(folder_, RecordPages::KeepAsText)) record_ = std::move(*found);
+    if (auto found = ReadTaskRecord(folder_)) record_ = std::move(*found);
   }
   record_.kind = state.taskKind.empty() ? Texts().rowStaticTask : state.taskKind;
   record_.name = state.taskName;

@@ -28,7 +28,7 @@ void KeepValidators(EntryRecord& entry, std::string_view lastModified, std::stri
 class TaskKeeper {
  public:
   // The record of the task in AppState::projectFolder (kind, name, start address and options
-  // taken from AppState); what an earlier run recorded there is kept, its pages as text.
+  // taken from AppState); what an earlier run recorded there is kept.
   explicit TaskKeeper(const AppState& state);
 
   TaskRecord& record() { return record_; }

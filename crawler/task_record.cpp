@@ -131,14 +131,11 @@ void WriteLines(const TaskRecord& record, const std::function<void(std::string_v
   if (!options.cookiesFile.empty()) AddLine({"cookies-file", options.cookiesFile});
   AddLine({"analysis", kStageNames[static_cast<size_t>(record.analysis)]});
   AddLine({"download", kStageNames[static_cast<size_t>(record.download)]});
-  for (const auto* list : {&record.pages(), &record.files()}) {
-    const std::string_view tag = list == &record.pages() ? "page" : "file";
-    for (const EntryRecord& entry : *list) {
-      AddLine({tag, kEntryNames[static_cast<size_t>(entry.state)], std::to_string(entry.size),
-               entry.lastModified, entry.etag, entry.address});
-    }
+  for (const EntryRecord& entry : record.files()) {
+    AddLine({"file", kEntryNames[static_cast<size_t>(entry.state)], std::to_string(entry.size),
+             entry.lastModified, entry.etag, entry.address});
   }
-  // Pages kept as the text they were read from go back as they came, after the files.
+  // The pages' lines go out as they stand, after the files.
   for (const std::string& chunk : record.pageLines_) sink(chunk);
 }
 
@@ -159,14 +156,8 @@ void TaskRecord::AddPage(const EntryRecord& entry) {
            entry.lastModified, entry.etag, entry.address});
 }
 
-const EntryRecord* TaskRecord::FindPage(std::string_view address) const {
-  return FindEntry(pages_, pageIndex_, address);
-}
 const EntryRecord* TaskRecord::FindFile(std::string_view address) const {
   return FindEntry(files_, fileIndex_, address);
-}
-EntryRecord& TaskRecord::Page(std::string_view address) {
-  return EntryOf(pages_, pageIndex_, address);
 }
 EntryRecord& TaskRecord::File(std::string_view address) {
   return EntryOf(files_, fileIndex_, address);
@@ -179,7 +170,6 @@ TaskRecord::TaskRecord(const TaskRecord& other)
       options(other.options),
       analysis(other.analysis),
       download(other.download),
-      pages_(other.pages_),
       files_(other.files_),
       pageLines_(other.pageLines_) {
   Reindex();
@@ -191,21 +181,16 @@ TaskRecord& TaskRecord::operator=(const TaskRecord& other) {
 }
 
 void TaskRecord::Reindex() {
-  pageIndex_.clear();
   fileIndex_.clear();
-  for (size_t i = 0; i < pages_.size(); ++i) pageIndex_.emplace(AddressKey(pages_[i].address), i);
   for (size_t i = 0; i < files_.size(); ++i) fileIndex_.emplace(AddressKey(files_[i].address), i);
 }
 
 void TaskRecord::ClearPages() {
-  pageIndex_.clear();
-  pages_.clear();
   std::vector<std::string>().swap(pageLines_);
 }
 
 void TaskRecord::ForEachPage(const std::function<void(const EntryRecord&)>& visit) const {
-  for (const EntryRecord& entry : pages_) visit(entry);
-  // Pages kept as text are read one line at a time, never all into entries at once.
+  // Read one line at a time, never all into entries at once.
   for (std::string_view lines : pageLines_) {
     while (!lines.empty()) {
       const size_t end = std::min(lines.find('\n'), lines.size());
@@ -217,7 +202,6 @@ void TaskRecord::ForEachPage(const std::function<void(const EntryRecord&)>& visi
 }
 
 std::vector<std::string> TaskRecord::TakePageLines() {
-  for (const EntryRecord& entry : pages_) AddPage(entry);
   std::vector<std::string> lines = std::move(pageLines_);
   ClearPages();
   return lines;
@@ -241,17 +225,17 @@ std::string TaskRecordText(const TaskRecord& record) {
   return out;
 }
 
-void TaskRecord::ReadLine(std::string_view line, RecordPages pages) {
-  if (pages == RecordPages::KeepAsText && line.starts_with("page\t")) {
+void TaskRecord::ReadLine(std::string_view line) {
+  if (line.starts_with("page\t")) {
     AppendPageLine(std::string(line) + '\n');
     return;
   }
   const std::vector<std::string> f = SplitFields(line);
   const std::string& key = f[0];
-  if ((key == "page" || key == "file") && f.size() == 6) {
+  if (key == "file" && f.size() == 6) {
     if (std::optional<EntryRecord> entry = EntryOfFields(f)) {
       const std::string address = entry->address;
-      TakeState(key == "page" ? Page(address) : File(address), std::move(*entry));
+      TakeState(File(address), std::move(*entry));
     }
   } else if (f.size() == 2) {
     if (key == "kind") kind = f[1];
@@ -285,7 +269,7 @@ void TaskRecord::ReadLine(std::string_view line, RecordPages pages) {
   }
 }
 
-std::optional<TaskRecord> ParseTaskRecord(std::string_view text, RecordPages pages) {
+std::optional<TaskRecord> ParseTaskRecord(std::string_view text) {
   const std::string_view header = kHeader;
   if (!text.starts_with(header) || text.substr(header.size(), 1) != "\n") return std::nullopt;
   TaskRecord record;
@@ -293,16 +277,14 @@ std::optional<TaskRecord> ParseTaskRecord(std::string_view text, RecordPages pag
   while (from < text.size()) {
     size_t end = text.find('\n', from);
     if (end == std::string_view::npos) end = text.size();
-    record.ReadLine(text.substr(from, end - from), pages);
+    record.ReadLine(text.substr(from, end - from));
     from = end + 1;
   }
   return record;
 }
 
-std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder,
-                                         RecordPages pages) {
-  // Read line by line: a large site's record runs to megabytes, and only its page lines are
-  // kept as text.
+std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder) {
+  // Read line by line: a large site's record runs to megabytes.
   std::FILE* file = std::fopen((taskFolder / kTaskRecordName).c_str(), "rb");
   if (file == nullptr) return std::nullopt;
   TaskRecord record;
@@ -317,7 +299,7 @@ std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder
       headerSeen = true;
       continue;
     }
-    record.ReadLine(line, pages);
+    record.ReadLine(line);
   }
   std::free(buffer);
   std::fclose(file);

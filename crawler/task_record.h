@@ -42,10 +42,6 @@ struct EntryRecord {
   std::string address;
 };
 
-// How a record's pages are read: into entries that can be looked up, or kept as their lines of
-// text, written back as they were (a stage that only adds to a large site's record needs no more).
-enum class RecordPages { Read, KeepAsText };
-
 struct TaskRecord;
 void WriteLines(const TaskRecord& record, const std::function<void(std::string_view)>& sink);
 
@@ -63,22 +59,22 @@ struct TaskRecord {
   TaskRecord(TaskRecord&&) = default;
   TaskRecord& operator=(TaskRecord&&) = default;
 
-  // Pages and files, in the order they were noted; changed only through the calls below, which
-  // keep the look-up by address right. An entry's address never changes once it is there.
+  // Files, in the order of the file list; changed only through the calls below, which keep the
+  // look-up by address right. An entry's address never changes once it is there.
   using Entries = std::deque<EntryRecord>;
-  const Entries& pages() const { return pages_; }
   const Entries& files() const { return files_; }
 
   // The entry of an address (by AddressKey), or null.
-  const EntryRecord* FindPage(std::string_view address) const;
   const EntryRecord* FindFile(std::string_view address) const;
   // The entry of an address, added when missing.
-  EntryRecord& Page(std::string_view address);
   EntryRecord& File(std::string_view address);
-  // Adds a page as a line of text (see RecordPages), for a stage that notes each page once and
-  // never looks it up: some 100 bytes a page instead of several hundred.
+
+  // Pages are kept as their lines of text, never as entries: a stage notes each page once and
+  // never looks it up, and a large site's record holds a hundred thousand of them (some 100
+  // bytes a page instead of several hundred). An update looks the earlier ones up through
+  // KeptPages.
   void AddPage(const EntryRecord& entry);
-  // Every page, those read into entries and those kept as text alike.
+  // Every page, in the order they were added (the last line of a page is the one that counts).
   void ForEachPage(const std::function<void(const EntryRecord&)>& visit) const;
   void ClearPages();
   // Gives its pages away as lines of text, in chunks (see AddPage), and keeps none.
@@ -90,18 +86,15 @@ struct TaskRecord {
   void Reindex();
 
   // A deque never moves its entries, so the index refers to their own addresses (by AddressKey).
-  Entries pages_;
   Entries files_;
-  // Page lines kept as text (see RecordPages), in chunks of about a megabyte.
+  std::unordered_map<std::string_view, size_t> fileIndex_;
+  // Page lines, in chunks of about a megabyte.
   std::vector<std::string> pageLines_;
   void AppendPageLine(std::string_view line);
-  std::unordered_map<std::string_view, size_t> pageIndex_;
-  std::unordered_map<std::string_view, size_t> fileIndex_;
   // Takes in one line of a record's text (without its line end).
-  void ReadLine(std::string_view line, RecordPages pages);
-  friend std::optional<TaskRecord> ParseTaskRecord(std::string_view text, RecordPages pages);
-  friend std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder,
-                                                  RecordPages pages);
+  void ReadLine(std::string_view line);
+  friend std::optional<TaskRecord> ParseTaskRecord(std::string_view text);
+  friend std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder);
   friend void WriteLines(const TaskRecord&, const std::function<void(std::string_view)>&);
 };
 
@@ -109,12 +102,10 @@ std::string TaskRecordText(const TaskRecord& record);
 // The entry of one page line of a record; nothing when the line is none.
 std::optional<EntryRecord> ParsePageLine(std::string_view line);
 // Nothing when the text is not a task record.
-std::optional<TaskRecord> ParseTaskRecord(std::string_view text,
-                                          RecordPages pages = RecordPages::Read);
+std::optional<TaskRecord> ParseTaskRecord(std::string_view text);
 
 // Reads and writes the record of a task folder (a folder path on disk).
-std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder,
-                                         RecordPages pages = RecordPages::Read);
+std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder);
 bool WriteTaskRecord(const std::filesystem::path& taskFolder, const TaskRecord& record);
 
 }  // namespace harvanta

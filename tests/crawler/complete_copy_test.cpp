@@ -145,7 +145,10 @@ TEST(CompleteCopy, GoingOverTheCopyAgainFollowsWhatArrived) {
   test::WriteFile(folder / "i" / "here.gif", "gif");
   test::WriteFile(folder / "i" / "late.gif", "gif");
   TaskRecord record;
-  record.Page("http://h.test/p.html").state = EntryState::Done;
+  EntryRecord page;
+  page.address = "http://h.test/p.html";
+  page.state = EntryState::Done;
+  record.AddPage(page);
   FitCopyForDisk(state, record);
   EXPECT_EQ(test::ReadFile(folder / "p.html"),
             "<img src=\"i/here.gif\"><img src=\"http://h.test/i/gone.gif\">"

@@ -43,7 +43,11 @@ TEST(KeptPages, FindsEachPageOfAnEarlierRecordByItsAddress) {
   EXPECT_FALSE(kept.Find("http://h.test/p3000.html").has_value());
   EXPECT_FALSE(KeptPages().Find("http://h.test/p1.html").has_value());
   // The record keeps no page once they are given away.
-  EXPECT_TRUE(ParseTaskRecord(TaskRecordText(record))->pages().empty());
+  bool anyPage = false;
+  ParseTaskRecord(TaskRecordText(record))->ForEachPage([&anyPage](const EntryRecord&) {
+    anyPage = true;
+  });
+  EXPECT_FALSE(anyPage);
 }
 
 }  // namespace

@@ -11,6 +11,12 @@
 namespace harvanta {
 namespace {
 
+std::vector<EntryRecord> PagesOf(const TaskRecord& record) {
+  std::vector<EntryRecord> pages;
+  record.ForEachPage([&pages](const EntryRecord& page) { pages.push_back(page); });
+  return pages;
+}
+
 TEST(TaskRecord, ReadsBackWhatWasWritten) {
   TaskRecord record;
   record.kind = Utf8ToGbk("动态任务");
@@ -28,11 +34,13 @@ TEST(TaskRecord, ReadsBackWhatWasWritten) {
   record.options.cookiesFile = "/home/u/cookies.txt";
   record.analysis = StageState::Finished;
   record.download = StageState::Stopped;
-  EntryRecord& page = record.Page("http://h.test/");
+  EntryRecord page;
+  page.address = "http://h.test/";
   page.state = EntryState::Done;
   page.size = 1234;
   page.etag = "\"abc\\def\"";
   page.lastModified = "Sun, 06 Nov 1994 08:49:37 GMT";
+  record.AddPage(page);
   record.File("http://h.test/a.gif").state = EntryState::Failed;
   EntryRecord& big = record.File("https://h.test/big.zip");
   big.size = 5000000000ull;
@@ -55,10 +63,11 @@ TEST(TaskRecord, ReadsBackWhatWasWritten) {
   EXPECT_EQ(read->options.cookiesFile, "/home/u/cookies.txt");
   EXPECT_EQ(read->analysis, StageState::Finished);
   EXPECT_EQ(read->download, StageState::Stopped);
-  ASSERT_EQ(read->pages().size(), 1u);
-  EXPECT_EQ(read->pages()[0].etag, page.etag);
-  EXPECT_EQ(read->pages()[0].lastModified, page.lastModified);
-  EXPECT_EQ(read->pages()[0].size, 1234u);
+  const std::vector<EntryRecord> pages = PagesOf(*read);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].etag, page.etag);
+  EXPECT_EQ(pages[0].lastModified, page.lastModified);
+  EXPECT_EQ(pages[0].size, 1234u);
   ASSERT_EQ(read->files().size(), 2u);
   EXPECT_EQ(read->files()[0].state, EntryState::Failed);
   EXPECT_EQ(read->files()[1].size, 5000000000ull);
@@ -84,22 +93,23 @@ TEST(TaskRecord, RefusesOtherTextsAndSkipsLinesItDoesNotKnow) {
   EXPECT_EQ(record->options.connections, 16);
 }
 
-TEST(TaskRecord, PagesKeptAsTextGoBackUnchangedAndCanStillBeVisited) {
+TEST(TaskRecord, PagesGoBackUnchangedAndCanStillBeVisited) {
   TaskRecord record;
   record.startUrl = "http://user:secret@h.test/";
   for (const char* address : {"http://h.test/", "http://h.test/a%09b.html", "http://h.test/c"}) {
-    EntryRecord& page = record.Page(address);
+    EntryRecord page;
+    page.address = address;
     page.state = EntryState::Done;
     page.etag = "\"e\tf\"";
+    record.AddPage(page);
   }
   record.File("http://h.test/x.gif");
   const std::string written = TaskRecordText(record);
   // The password of the start address is never written.
   EXPECT_EQ(written.find("secret"), std::string::npos);
 
-  std::optional<TaskRecord> kept = ParseTaskRecord(written, RecordPages::KeepAsText);
+  std::optional<TaskRecord> kept = ParseTaskRecord(written);
   ASSERT_TRUE(kept.has_value());
-  EXPECT_TRUE(kept->pages().empty());
   std::vector<std::string> visited;
   kept->ForEachPage([&visited](const EntryRecord& page) { visited.push_back(page.address); });
   EXPECT_EQ(visited, (std::vector<std::string>{"http://h.test/", "http://h.test/a%09b.html",
@@ -108,13 +118,14 @@ TEST(TaskRecord, PagesKeptAsTextGoBackUnchangedAndCanStillBeVisited) {
   kept->File("http://h.test/y.png").state = EntryState::Done;
   const std::optional<TaskRecord> again = ParseTaskRecord(TaskRecordText(*kept));
   ASSERT_TRUE(again.has_value());
-  ASSERT_EQ(again->pages().size(), 3u);
-  EXPECT_EQ(again->pages()[1].address, "http://h.test/a%09b.html");
-  EXPECT_EQ(again->pages()[1].etag, "\"e\tf\"");
+  const std::vector<EntryRecord> pages = PagesOf(*again);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[1].address, "http://h.test/a%09b.html");
+  EXPECT_EQ(pages[1].etag, "\"e\tf\"");
   EXPECT_EQ(again->files().size(), 2u);
-  // Pages cleared for a fresh analysis are gone, kept text and entries alike.
+  // Pages cleared for a fresh analysis are gone.
   kept->ClearPages();
-  EXPECT_TRUE(ParseTaskRecord(TaskRecordText(*kept))->pages().empty());
+  EXPECT_TRUE(PagesOf(*ParseTaskRecord(TaskRecordText(*kept))).empty());
 }
 
 }  // namespace
