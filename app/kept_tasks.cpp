@@ -132,7 +132,7 @@ std::vector<TaskSummary> FindKeptTasks(std::string_view projectRoot) {
     const fs::path recordFile = it->path() / kTaskRecordName;
     const fs::file_time_type savedAt = fs::last_write_time(recordFile, entryError);
     if (entryError) continue;
-    std::optional<TaskRecord> record = ReadTaskRecord(it->path());
+    std::optional<TaskRecord> record = ReadTaskSummary(it->path());
     if (!record) continue;
     found.push_back({savedAt, it->path(), SummaryOf(*record, it->path())});
   }

@@ -487,26 +487,15 @@ void MainWindow::RunTask(int task, Step step) {
 void MainWindow::ShowTaskStates(int task, const std::optional<StageResult>& analysis,
                                 const std::optional<StageResult>& download) {
   ListedTask& ran = tasks_[static_cast<size_t>(task)];
-  const auto stateOf = [](StageEnd end) {
-    switch (end) {
-      case StageEnd::Stopped:
-        return StageState::Stopped;
-      case StageEnd::StartFailed:
-        return StageState::StartFailed;
-      case StageEnd::Finished:
-        break;
-    }
-    return StageState::Finished;
-  };
   // The record tells what a restart would show; a task that could write nothing has none.
   const std::filesystem::path folder = FolderOf(ran);
-  if (std::optional<TaskRecord> record = ReadTaskRecord(folder)) {
+  if (std::optional<TaskRecord> record = ReadTaskSummary(folder)) {
     ran.analysis = record->analysis;
     ran.download = record->download;
     ran.recorded = true;
   } else {
-    if (analysis) ran.analysis = stateOf(analysis->end);
-    if (download) ran.download = stateOf(download->end);
+    if (analysis) ran.analysis = StageStateOf(analysis->end);
+    if (download) ran.download = StageStateOf(download->end);
     ran.recorded = false;
   }
   // Every row of the same folder shows the same task.

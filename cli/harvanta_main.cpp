@@ -86,17 +86,17 @@ int main(int argc, char** argv) {
   AppState state;
   const bool again = options->command == CliOptions::Command::Continue ||
                      options->command == CliOptions::Command::Update;
-  std::optional<TaskRecord> record;
+  std::optional<TaskRecord> record;  // the summary of the task's record, for continue and update
+  std::filesystem::path folder;
   const Installation installation = DescribeInstallation(ProgramFolder());
   const SettingsFile settings = SettingsFile::Read(installation.programFolder / kSettingsFileName,
                                                    installation.userSettingsFile);
   if (again) {
     // The task as its folder recorded it: name, start address, kind and options; then what the
     // command line sets anew (a login is never recorded).
-    std::filesystem::path folder =
-        std::filesystem::absolute(options->taskFolder).lexically_normal();
+    folder = std::filesystem::absolute(options->taskFolder).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();
-    record = ReadTaskRecord(folder);
+    record = ReadTaskSummary(folder);
     if (!record) {
       std::fprintf(stderr, "harvanta: '%s' holds no task to go on with (no %s in it)\n",
                    options->taskFolder.c_str(), kTaskRecordName);
@@ -149,10 +149,14 @@ int main(int argc, char** argv) {
   bool anyFailed = false;
   // Continuing a task whose analysis ended: its file list is taken up, not found again.
   if (state.mode == RunMode::Continue && record->analysis == StageState::Finished) {
-    LoadAnalysedTask(state, *record);
+    const std::optional<TaskRecord> whole = ReadTaskRecord(folder);
+    if (!whole) {
+      std::fprintf(stderr, "harvanta: the record of '%s' could not be read again\n",
+                   options->taskFolder.c_str());
+      return kExitUsage;
+    }
+    LoadAnalysedTask(state, *whole);
   } else {
-    // The analysis reads what it needs of the record itself: the pages read here go.
-    if (record) record->ClearPages();
     const StageResult analysis = StartAnalysis(context);
     frontEnd.EndStage();
     if (analysis.end == StageEnd::Stopped) return kExitInterrupted;

@@ -114,18 +114,6 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
 
 namespace {
 
-StageState StageStateOf(StageEnd end) {
-  switch (end) {
-    case StageEnd::Finished:
-      return StageState::Finished;
-    case StageEnd::Stopped:
-      return StageState::Stopped;
-    case StageEnd::StartFailed:
-      return StageState::StartFailed;
-  }
-  return StageState::Stopped;
-}
-
 // The file list of the record: the addresses the analysis listed, in its order, each with what
 // the record knew of it before.
 void RecordFileList(const AppState& state, TaskKeeper& keeper) {

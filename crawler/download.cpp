@@ -282,8 +282,7 @@ StageResult StartDownload(CrawlContext& context) {
   }
   context.keeper = nullptr;
   if (state.stopRequested) result.end = StageEnd::Stopped;
-  keeper.record().download =
-      result.end == StageEnd::Stopped ? StageState::Stopped : StageState::Finished;
+  keeper.record().download = StageStateOf(result.end);
   keeper.Save();
   // The files are in (or not): a complete copy's links now lead to what it holds.
   if (state.options.complete) FitCopyForDisk(state, keeper.record());

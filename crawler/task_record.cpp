@@ -283,7 +283,28 @@ std::optional<TaskRecord> ParseTaskRecord(std::string_view text) {
   return record;
 }
 
+StageState StageStateOf(StageEnd end) {
+  switch (end) {
+    case StageEnd::Finished:
+      return StageState::Finished;
+    case StageEnd::Stopped:
+      return StageState::Stopped;
+    case StageEnd::StartFailed:
+      return StageState::StartFailed;
+  }
+  return StageState::Stopped;
+}
+
 std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder) {
+  return TaskRecord::Read(taskFolder, /*summaryOnly=*/false);
+}
+
+std::optional<TaskRecord> ReadTaskSummary(const std::filesystem::path& taskFolder) {
+  return TaskRecord::Read(taskFolder, /*summaryOnly=*/true);
+}
+
+std::optional<TaskRecord> TaskRecord::Read(const std::filesystem::path& taskFolder,
+                                           bool summaryOnly) {
   // Read line by line: a large site's record runs to megabytes.
   std::FILE* file = std::fopen((taskFolder / kTaskRecordName).c_str(), "rb");
   if (file == nullptr) return std::nullopt;
@@ -299,6 +320,8 @@ std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder
       headerSeen = true;
       continue;
     }
+    // Entries come after everything else (see WriteLines).
+    if (summaryOnly && (line.starts_with("page\t") || line.starts_with("file\t"))) break;
     record.ReadLine(line);
   }
   std::free(buffer);

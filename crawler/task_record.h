@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "crawler/stage_result.h"
 #include "crawler/task_options.h"
 
 namespace harvanta {
@@ -31,6 +32,9 @@ namespace harvanta {
 inline constexpr char kTaskRecordName[] = ".harvanta-task";
 
 enum class StageState { NotRun, Running, Finished, Stopped, StartFailed };
+
+// What a stage that ended so is recorded as.
+StageState StageStateOf(StageEnd end);
 
 enum class EntryState { Listed, Done, Failed };
 
@@ -93,8 +97,11 @@ struct TaskRecord {
   void AppendPageLine(std::string_view line);
   // Takes in one line of a record's text (without its line end).
   void ReadLine(std::string_view line);
+  // The record of a task folder; with `summaryOnly`, up to its first page or file.
+  static std::optional<TaskRecord> Read(const std::filesystem::path& taskFolder, bool summaryOnly);
   friend std::optional<TaskRecord> ParseTaskRecord(std::string_view text);
   friend std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder);
+  friend std::optional<TaskRecord> ReadTaskSummary(const std::filesystem::path& taskFolder);
   friend void WriteLines(const TaskRecord&, const std::function<void(std::string_view)>&);
 };
 
@@ -106,6 +113,9 @@ std::optional<TaskRecord> ParseTaskRecord(std::string_view text);
 
 // Reads and writes the record of a task folder (a folder path on disk).
 std::optional<TaskRecord> ReadTaskRecord(const std::filesystem::path& taskFolder);
+// Only what a list of tasks shows (kind, name, start address, options, how each stage ended):
+// the pages and files, which come after all of that, stay unread.
+std::optional<TaskRecord> ReadTaskSummary(const std::filesystem::path& taskFolder);
 bool WriteTaskRecord(const std::filesystem::path& taskFolder, const TaskRecord& record);
 
 }  // namespace harvanta
