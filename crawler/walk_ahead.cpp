@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "crawler/crawl_scope.h"
 #include "crawler/site_address.h"
 #include "crawler/url_helpers.h"
 
@@ -20,8 +21,10 @@ class Foresight {
   bool Consider(const std::string& address) {
     if (budget_ == 0 || found_.size() >= want_) return false;
     --budget_;
-    if (!IsOnSite(address, state_.startHost) || ClassifyLink(address) != FileKind::Page)
-      return true;
+    // Only what the walk itself would enter: a page or style sheet it may fetch (robots.txt and
+    // the copy's own rules apply to what is fetched ahead as to the rest).
+    const LinkRole role = RoleOf(state_, address);
+    if (role != LinkRole::Page && role != LinkRole::StyleSheet) return true;
     if (IsVisitedPage(state_, address) || !seen_.insert(std::string(AddressKey(address))).second)
       return true;
     if (const std::vector<std::string>* links = source_.LinksOfFetched(address)) {

@@ -462,6 +462,23 @@ TEST_F(TaskOptionsTest, RobotsTxtKeepsTheCrawlOutOfWhatItForbids) {
   EXPECT_TRUE(frontEnd.rows.empty());
 }
 
+TEST_F(TaskOptionsTest, RobotsTxtHoldsForPagesFetchedAhead) {
+  // While the walk is still in a.html, b.html and the links it holds are fetched ahead on the
+  // free slots: the forbidden page among them is no more fetched than by the walk itself.
+  site.Add("/robots.txt", "User-agent: *\nDisallow: /private/\n");
+  site.Add("/", "<a href=\"a.html\"></a><a href=\"b.html\"></a>");
+  site.Add("/a.html", "a", 200, std::chrono::milliseconds(300));  // b.html is in by then
+  site.Add("/b.html", "<a href=\"private/d.html\"></a><a href=\"c.html\"></a>");
+  site.Add("/c.html", "c");
+  site.Add("/private/d.html", "d");
+  state.options.robots = true;
+  state.options.connections = 4;
+  ASSERT_TRUE(Finished(Analyse("/")));
+  const auto requested = site.requested();
+  EXPECT_EQ(std::count(requested.begin(), requested.end(), "/private/d.html"), 0);
+  EXPECT_EQ(std::count(requested.begin(), requested.end(), "/c.html"), 1);
+}
+
 TEST_F(TaskOptionsTest, FilesOverTheSizeLimitAreSkippedNotFailed) {
   site.Add("/", "<img src=\"small.gif\"><img src=\"big.gif\">");
   site.Add("/small.gif", std::string(1000, 's'));
