@@ -37,23 +37,19 @@ StageTransfers::StageTransfers(CrawlContext& context) : fetcher_(context.fetcher
   }
   CrawlFrontEnd& frontEnd = context.frontEnd;
   AppState& state = context.state;
-  fetcher_.SetEventPump([&frontEnd] { frontEnd.DeliverPendingEvents(); });
   fetcher_.SetConnections(TaskOptions::ClampConnections(state.options.connections));
-  TransferPool& pool = fetcher_.Transfers();
-  pool.SetLimits(fetcher_.limits());
-  pool.SetEventPump(fetcher_.eventPump());
-  pool.SetPause(state.options.wait);
-  pool.SetStopCheck([&state, outer = fetcher_.stopCheck()] {
-    return state.stopRequested != 0 || (outer && outer());
-  });
+  fetcher_.SetEventPump([&frontEnd] { frontEnd.DeliverPendingEvents(); });
+  // Every request of the stage, its own robots.txt too, ends at the stop command.
+  outerStop_ = fetcher_.stopCheck();
+  fetcher_.SetStopCheck(
+      [&state, outer = outerStop_] { return state.stopRequested != 0 || (outer && outer()); });
+  fetcher_.Transfers().SetPause(state.options.wait);
 }
 
 StageTransfers::~StageTransfers() {
   // The stage has ended every transfer it started before its own state went.
-  TransferPool& pool = fetcher_.Transfers();
-  pool.SetStopCheck({});
-  pool.SetEventPump({});
-  pool.SetPause({});
+  fetcher_.Transfers().SetPause({});
+  fetcher_.SetStopCheck(std::move(outerStop_));
   fetcher_.SetEventPump({});
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The process-wide objects a crawl stage works with, handed in by the front end.
 
+#include <functional>
+
 #include "crawler/app_state.h"
 #include "crawler/crawl_front_end.h"
 #include "http/page_fetcher.h"
@@ -29,6 +31,7 @@ class StageTransfers {
 
  private:
   PageFetcher& fetcher_;
+  std::function<bool()> outerStop_;  // the fetcher's own stop check, back when the stage ends
 };
 
 // How the stages' requests of the task go out: HTTP/2 where https offers it, a busy server asked

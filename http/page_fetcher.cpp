@@ -120,7 +120,9 @@ PageFetcher::PageFetcher(const PageFetcher& other)
       stop_(other.stop_),
       limits_(other.limits_),
       bodyLimit_(other.bodyLimit_),
-      pool_(std::make_unique<TransferPool>(other.pool_->slotCount())) {}
+      pool_(std::make_unique<TransferPool>(other.pool_->slotCount())) {
+  ApplyToPool();
+}
 
 PageFetcher& PageFetcher::operator=(const PageFetcher& other) {
   if (this != &other) {
@@ -132,6 +134,7 @@ PageFetcher& PageFetcher::operator=(const PageFetcher& other) {
     stop_ = other.stop_;
     limits_ = other.limits_;
     bodyLimit_ = other.bodyLimit_;
+    ApplyToPool();
   }
   return *this;
 }
@@ -140,7 +143,31 @@ PageFetcher::~PageFetcher() = default;
 
 void PageFetcher::SetConnections(int count) {
   count = std::clamp(count, 1, 16);
-  if (count != pool_->slotCount()) pool_ = std::make_unique<TransferPool>(count);
+  if (count == pool_->slotCount()) return;
+  pool_ = std::make_unique<TransferPool>(count);
+  ApplyToPool();
+}
+
+void PageFetcher::SetEventPump(EventPump pump) {
+  pump_ = std::move(pump);
+  ApplyToPool();
+}
+
+void PageFetcher::SetStopCheck(std::function<bool()> stop) {
+  stop_ = std::move(stop);
+  ApplyToPool();
+}
+
+void PageFetcher::SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds idle) {
+  limits_.connect = connect;
+  limits_.idle = idle;
+  ApplyToPool();
+}
+
+void PageFetcher::ApplyToPool() {
+  pool_->SetLimits(limits_);
+  pool_->SetEventPump(pump_);
+  pool_->SetStopCheck(stop_);
 }
 
 std::string PageFetcher::HostOf(std::string_view address) {
@@ -255,12 +282,8 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
   if (!request) return;
   HttpExchange exchange(*cookies_, std::move(*request), sink);
   current_ = &exchange;
-  TransferPool& pool = *pool_;
-  pool.SetLimits(limits_);
-  pool.SetEventPump(pump_);
-  pool.SetStopCheck(stop_);
-  pool.Start(exchange, {});
-  pool.RunUntilIdle();
+  pool_->Start(exchange, {});
+  pool_->RunUntilIdle();
   current_ = nullptr;
   report_ = exchange.report();
   response_ = exchange.response();

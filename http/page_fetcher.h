@@ -106,17 +106,14 @@ class PageFetcher {
   // The most body bytes an exchange reads; past it the exchange ends as failed (tooLarge).
   void SetBodyLimit(std::uint64_t bytes) { bodyLimit_ = bytes; }
 
+  // These three hold for every transfer on Transfers(), the fetcher's own exchanges and the
+  // crawl stages' ones alike.
   // Called before each read of the body and while waiting for the server.
-  void SetEventPump(EventPump pump) { pump_ = std::move(pump); }
+  void SetEventPump(EventPump pump);
   // Polled while an exchange runs; true ends it (aborted).
-  void SetStopCheck(std::function<bool()> stop) { stop_ = std::move(stop); }
+  void SetStopCheck(std::function<bool()> stop);
   // Time allowed to connect, and time without data after which an exchange fails.
-  void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds idle) {
-    limits_.connect = connect;
-    limits_.idle = idle;
-  }
-  const TransferLimits& limits() const { return limits_; }
-  const EventPump& eventPump() const { return pump_; }
+  void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds idle);
   const std::function<bool()>& stopCheck() const { return stop_; }
 
   // The GET that Request(address, "", "", "", "") sends, as an exchange to run on Transfers();
@@ -131,6 +128,8 @@ class PageFetcher {
 
  private:
   using BodySink = std::function<bool(std::string_view)>;
+  // Hands the pump, stop check and limits to the transfer slots.
+  void ApplyToPool();
   std::optional<ExchangeRequest> BuildRequest(std::string_view address, std::string_view method,
                                               std::string_view proxy, std::string& headers,
                                               std::string_view postData) const;

@@ -286,6 +286,26 @@ TEST_F(CrawlTest, StopEndsTheRunningFetchAtOnce) {
   EXPECT_EQ(frontEnd.stopTasks, 1);  // only the stop command itself
 }
 
+TEST_F(CrawlTest, StopEndsTheRunningFetchAtOnceAfterRobotsTxtWasRead) {
+  // robots.txt is read with the fetcher's own request, before the walk: the stop command still
+  // reaches every transfer of the walk after it.
+  std::atomic<bool> slowStarted{false};
+  site.onRequest = [&](const std::string& target) {
+    if (target == "/slow.html") slowStarted = true;
+  };
+  site.Add("/robots.txt", "User-agent: *\nDisallow: /private/\n");
+  site.Add("/", "<a href=\"slow.html\"></a>");
+  site.Add("/slow.html", "slow", 200, std::chrono::milliseconds(2000));
+  frontEnd.onPump = [&] {
+    if (slowStarted && !state.stopRequested) frontEnd.StopTask();
+  };
+  state.options.robots = true;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Analyse("/").end, StageEnd::Stopped);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+  EXPECT_FALSE(fs::exists(TaskFile("slow.html")));
+}
+
 TEST_F(CrawlTest, FetchingAheadChangesOnlyTheOrderOfTheRequests) {
   // A site whose walk goes deep and comes back: every page links four others.
   const int pages = 60;
