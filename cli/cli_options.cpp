@@ -207,13 +207,8 @@ bool TakeValue(const std::string& name, const std::string& value,
   } else if (name == "--accept") {
     options.accept = value;
   } else if (name == "--only") {
-    if (value == "text") {
-      options.only = FileFilter::Only::Text;
-    } else if (value == "media") {
-      options.only = FileFilter::Only::Media;
-    } else if (value == "all") {
-      options.only = FileFilter::Only::All;
-    } else {
+    options.only = OnlyNamed(value);
+    if (!options.only) {
       error = "--only takes text, media or all, not " + Shown(value, passwords);
       return false;
     }

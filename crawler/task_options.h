@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace harvanta {
@@ -24,6 +26,27 @@ struct FileFilter {
   // Files larger than this many KB are not kept (the download stops reading them); 0: no limit.
   std::uint64_t maxKilobytes = 0;
 };
+
+// The name of a kind of filter as the settings, the task record and the command line write it
+// ("all", "text", "media"), and the kind of a name (nothing for any other text).
+inline const char* OnlyName(FileFilter::Only only) {
+  switch (only) {
+    case FileFilter::Only::Text:
+      return "text";
+    case FileFilter::Only::Media:
+      return "media";
+    case FileFilter::Only::All:
+      break;
+  }
+  return "all";
+}
+inline std::optional<FileFilter::Only> OnlyNamed(std::string_view name) {
+  for (FileFilter::Only only :
+       {FileFilter::Only::All, FileFilter::Only::Text, FileFilter::Only::Media}) {
+    if (name == OnlyName(only)) return only;
+  }
+  return std::nullopt;
+}
 
 // A login for a site behind HTTP authentication. Held in memory only: never written to disk,
 // to the task record or to any output.

@@ -10,6 +10,7 @@
 
 #include "crawler/site_address.h"
 #include "platform/file_system.h"
+#include "textutil/option_values.h"
 #include "textutil/record_field.h"
 
 namespace harvanta {
@@ -122,9 +123,7 @@ void WriteLines(const TaskRecord& record, const std::function<void(std::string_v
   const TaskOptions& options = record.options;
   AddLine({"complete", options.complete ? "yes" : "no"});
   for (const std::string& host : options.requisiteHosts) AddLine({"requisite-host", host});
-  AddLine({"filter-only", options.filter.only == FileFilter::Only::Text    ? "text"
-                          : options.filter.only == FileFilter::Only::Media ? "media"
-                                                                           : "all"});
+  AddLine({"filter-only", OnlyName(options.filter.only)});
   for (const std::string& pattern : options.filter.patterns) AddLine({"filter-accept", pattern});
   AddLine({"filter-max-size-kb", std::to_string(options.filter.maxKilobytes)});
   AddLine({"robots", options.robots ? "yes" : "no"});
@@ -251,12 +250,11 @@ void TaskRecord::ReadLine(std::string_view line) {
     if (key == "complete") options.complete = f[1] == "yes";
     if (key == "requisite-host") options.requisiteHosts.push_back(f[1]);
     if (key == "filter-only") {
-      if (f[1] == "text") options.filter.only = FileFilter::Only::Text;
-      if (f[1] == "media") options.filter.only = FileFilter::Only::Media;
+      if (auto only = OnlyNamed(f[1])) options.filter.only = *only;
     }
     if (key == "filter-accept") options.filter.patterns.push_back(f[1]);
     if (key == "filter-max-size-kb") {
-      if (auto kb = ToNumber<std::uint64_t>(f[1])) options.filter.maxKilobytes = *kb;
+      if (auto kb = ParseKilobytes(f[1])) options.filter.maxKilobytes = *kb;
     }
     if (key == "robots") options.robots = f[1] == "yes";
     if (key == "cookies-file") options.cookiesFile = f[1];

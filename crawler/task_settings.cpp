@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "textutil/option_values.h"
+
 namespace harvanta {
 
 TaskOptions WithTransferSettings(TaskOptions options, const SettingsFile& settings) {
@@ -52,25 +54,17 @@ std::string JoinPatterns(const std::vector<std::string>& patterns) {
 }
 
 FileFilter WithFilterSettings(FileFilter filter, const SettingsFile& settings) {
-  const std::string size = settings.Value("filters", "max_size_kb");
-  std::uint64_t kilobytes = 0;
-  auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), kilobytes);
-  if (!size.empty() && error == std::errc() && end == size.data() + size.size())
-    filter.maxKilobytes = kilobytes;
+  if (auto kilobytes = ParseKilobytes(settings.Value("filters", "max_size_kb")))
+    filter.maxKilobytes = *kilobytes;
   if (settings.Has("filters", "accept"))
     filter.patterns = SplitPatterns(settings.Value("filters", "accept"));
-  const std::string only = settings.Value("filters", "only");
-  if (only == "all") filter.only = FileFilter::Only::All;
-  if (only == "text") filter.only = FileFilter::Only::Text;
-  if (only == "media") filter.only = FileFilter::Only::Media;
+  if (auto only = OnlyNamed(settings.Value("filters", "only"))) filter.only = *only;
   return filter;
 }
 
 bool WriteFilterSettings(const std::filesystem::path& file, const FileFilter& filter) {
   PrivateProfile profile = PrivateProfile::Load(file);
-  const char* only = filter.only == FileFilter::Only::Text    ? "text"
-                     : filter.only == FileFilter::Only::Media ? "media"
-                                                              : "all";
+  const char* only = OnlyName(filter.only);
   return profile.WriteString("filters", "max_size_kb", std::to_string(filter.maxKilobytes)) &&
          profile.WriteString("filters", "accept", JoinPatterns(filter.patterns)) &&
          profile.WriteString("filters", "only", only) && profile.Save(file);

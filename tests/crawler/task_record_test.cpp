@@ -85,12 +85,16 @@ TEST(TaskRecord, RefusesOtherTextsAndSkipsLinesItDoesNotKnow) {
     EXPECT_FALSE(ParseTaskRecord(text).has_value()) << text;
   const auto record = ParseTaskRecord(
       "harvanta-task\t1\nkind\tk\nfuture\tline\tof\tsome\tkind\nfile\tdone\tnot-a-number\t\t\tx\n"
-      "file\tweird\t1\t\t\ty\nfile\tdone\t3\t\t\thttp://h/z\nconnections\t99\n");
+      "file\tweird\t1\t\t\ty\nfile\tdone\t3\t\t\thttp://h/z\nconnections\t99\n"
+      "filter-max-size-kb\t18014398509481985\nfilter-only\tsome\n");
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(record->kind, "k");
   ASSERT_EQ(record->files().size(), 1u);
   EXPECT_EQ(record->files()[0].address, "http://h/z");
   EXPECT_EQ(record->options.connections, 16);
+  // A size limit whose bytes would not fit in a number is no limit read.
+  EXPECT_EQ(record->options.filter.maxKilobytes, 0u);
+  EXPECT_EQ(record->options.filter.only, FileFilter::Only::All);
 }
 
 TEST(TaskRecord, PagesGoBackUnchangedAndCanStillBeVisited) {
