@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "crawler/crawl_texts.h"
-#include "http/page_fetcher.h"
 #include "platform/code_page.h"
 #include "platform/memory_trim.h"
 #include "textutil/record_field.h"
@@ -18,10 +17,9 @@ std::string AddressToUtf8(std::string_view address) {
   return IsValidUtf8(address) ? std::string(address) : GbkToUtf8(address);
 }
 
-CliFrontEnd::CliFrontEnd(AppState& state, const PageFetcher& fetcher,
-                         const volatile std::sig_atomic_t& interrupted, std::FILE* out,
-                         std::FILE* progress)
-    : state_(state), fetcher_(fetcher), interrupted_(interrupted), out_(out), progress_(progress) {}
+CliFrontEnd::CliFrontEnd(AppState& state, const volatile std::sig_atomic_t& interrupted,
+                         std::FILE* out, std::FILE* progress)
+    : state_(state), interrupted_(interrupted), out_(out), progress_(progress) {}
 
 namespace {
 

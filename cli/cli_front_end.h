@@ -14,14 +14,12 @@
 
 namespace harvanta {
 
-class PageFetcher;
-
 class CliFrontEnd : public CrawlFrontEnd {
  public:
   // `interrupted` is set by the Ctrl-C handler; `progress` is null when
   // standard error is no terminal.
-  CliFrontEnd(AppState& state, const PageFetcher& fetcher,
-              const volatile std::sig_atomic_t& interrupted, std::FILE* out, std::FILE* progress);
+  CliFrontEnd(AppState& state, const volatile std::sig_atomic_t& interrupted, std::FILE* out,
+              std::FILE* progress);
 
   // Rows are printed in their order, each once its state is final: a file row that is still
   // downloading holds back the rows after it, so the output is the same however many transfers
@@ -53,7 +51,6 @@ class CliFrontEnd : public CrawlFrontEnd {
   void ClearProgress();
 
   AppState& state_;
-  const PageFetcher& fetcher_;
   const volatile std::sig_atomic_t& interrupted_;
   std::FILE* out_;
   std::FILE* progress_;

@@ -140,8 +140,7 @@ int main(int argc, char** argv) {
   CookieStore cookies;
   PageFetcher fetcher(cookies);
   fetcher.SetStopCheck([] { return interrupted != 0; });
-  CliFrontEnd frontEnd(state, fetcher, interrupted, stdout,
-                       isatty(STDERR_FILENO) ? stderr : nullptr);
+  CliFrontEnd frontEnd(state, interrupted, stdout, isatty(STDERR_FILENO) ? stderr : nullptr);
   CrawlContext context{state, fetcher, frontEnd};
 
   const std::string& kind = state.taskKind.empty() ? Texts().rowStaticTask : state.taskKind;

@@ -1,5 +1,7 @@
 #include "crawler/robots_rules.h"
 
+#include "platform/ascii_case.h"
+
 namespace harvanta {
 namespace {
 
@@ -8,18 +10,6 @@ std::string_view Trim(std::string_view text) {
   size_t first = text.find_first_not_of(blanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
 }
 
 int HexValue(char c) {
@@ -89,11 +79,11 @@ bool NamesEveryCrawler(std::string_view value) {
 bool NamesCrawler(std::string_view value, std::string_view productToken) {
   size_t end = 0;
   while (end < value.size()) {
-    const char c = Lower(value[end]);
+    const char c = ToLowerAscii(value[end]);
     if (!((c >= 'a' && c <= 'z') || c == '-' || c == '_')) break;
     ++end;
   }
-  return end > 0 && EqualIgnoringCase(value.substr(0, end), productToken);
+  return end > 0 && EqualsIgnoringAsciiCase(value.substr(0, end), productToken);
 }
 
 }  // namespace
@@ -160,7 +150,7 @@ RobotsRules RobotsRules::Parse(std::string_view body, std::string_view productTo
     const std::string_view key = Trim(line.substr(0, colon));
     const std::string_view value = Trim(line.substr(colon + 1));
 
-    if (EqualIgnoringCase(key, "user-agent")) {
+    if (EqualsIgnoringAsciiCase(key, "user-agent")) {
       if (groupHasRules) {
         groupNamesUs = groupNamesEveryone = groupHasRules = false;
       }
@@ -169,11 +159,11 @@ RobotsRules RobotsRules::Parse(std::string_view body, std::string_view productTo
       } else if (NamesCrawler(value, productToken)) {
         groupNamesUs = anyGroupNamesUs = true;
       }
-    } else if (EqualIgnoringCase(key, "allow") || EqualIgnoringCase(key, "disallow")) {
+    } else if (EqualsIgnoringAsciiCase(key, "allow") || EqualsIgnoringAsciiCase(key, "disallow")) {
       groupHasRules = true;
       if (value.empty()) continue;  // "Disallow:" with nothing after it forbids nothing
       if (!groupNamesUs && !groupNamesEveryone) continue;
-      Rule rule = MakeRule(EqualIgnoringCase(key, "allow"), value);
+      Rule rule = MakeRule(EqualsIgnoringAsciiCase(key, "allow"), value);
       if (groupNamesEveryone) everyone.push_back(rule);
       if (groupNamesUs) named.push_back(std::move(rule));
     }

@@ -274,7 +274,6 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
                            std::string_view proxy, std::string& headers, std::string_view postData,
                            const BodySink& sink) {
   report_ = FetchReport();
-  response_ = ResponseInfo();
   body_.clear();
   address_.assign(address);
   finalAddress_ = AddressOf(TargetOf(address));
@@ -286,7 +285,6 @@ void PageFetcher::Exchange(std::string_view address, std::string_view method,
   pool_->RunUntilIdle();
   current_ = nullptr;
   report_ = exchange.report();
-  response_ = exchange.response();
   finalAddress_ = exchange.FinalAddress();
 }
 

@@ -95,8 +95,6 @@ class PageFetcher {
   // Report of the latest exchange (Request or RequestToFile); while an exchange runs, its
   // bytes count grows as the body arrives.
   const FetchReport& LastReport() const { return current_ ? current_->report() : report_; }
-  // Header values of the latest exchange's final answer.
-  const ResponseInfo& LastResponse() const { return response_; }
   // The address of the latest exchange: the running one while it runs.
   const std::string& CurrentAddress() const { return address_; }
   // Where the latest exchange ended up after redirects: "http://" or "https://", the host, the
@@ -147,7 +145,6 @@ class PageFetcher {
   std::uint64_t bodyLimit_ = UINT64_MAX;
   std::unique_ptr<TransferPool> pool_;
   const HttpExchange* current_ = nullptr;  // the exchange running inside Exchange()
-  ResponseInfo response_;
 };
 
 }  // namespace harvanta
