@@ -5,13 +5,6 @@
 namespace harvanta {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  const char* blanks = " \t";
-  size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -147,8 +140,8 @@ RobotsRules RobotsRules::Parse(std::string_view body, std::string_view productTo
     line = line.substr(0, line.find('#'));
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    const std::string_view key = Trim(line.substr(0, colon));
-    const std::string_view value = Trim(line.substr(colon + 1));
+    const std::string_view key = TrimSpacesAndTabs(line.substr(0, colon));
+    const std::string_view value = TrimSpacesAndTabs(line.substr(colon + 1));
 
     if (EqualsIgnoringAsciiCase(key, "user-agent")) {
       if (groupHasRules) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "http/cookie_date.h"
+#include "platform/ascii_case.h"
 
 namespace harvanta {
 namespace {
@@ -14,13 +15,6 @@ std::int64_t Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-std::string_view Trim(std::string_view text) {
-  const char* blanks = " \t";
-  size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 std::string Lowered(std::string_view text) {
@@ -64,7 +58,7 @@ bool PathMatches(std::string_view requestPath, std::string_view cookiePath) {
 
 bool CookieStore::Store(std::string_view host, std::string_view requestPath, std::string_view name,
                         std::string_view data) {
-  name = Trim(name);
+  name = TrimSpacesAndTabs(name);
   if (name.empty()) return false;
   const std::string lowHost = Lowered(host);
 
@@ -74,7 +68,7 @@ bool CookieStore::Store(std::string_view host, std::string_view requestPath, std
   cookie.path = DefaultPath(requestPath);
 
   size_t semicolon = data.find(';');
-  cookie.value = std::string(Trim(data.substr(0, semicolon)));
+  cookie.value = std::string(TrimSpacesAndTabs(data.substr(0, semicolon)));
   std::optional<std::int64_t> expires;
   std::optional<std::int64_t> maxAge;
   std::string domainAttribute;
@@ -83,9 +77,10 @@ bool CookieStore::Store(std::string_view host, std::string_view requestPath, std
     semicolon = data.find(';');
     std::string_view attribute = data.substr(0, semicolon);
     size_t equals = attribute.find('=');
-    std::string attrName = Lowered(Trim(attribute.substr(0, equals)));
-    std::string_view attrValue =
-        equals == std::string_view::npos ? std::string_view() : Trim(attribute.substr(equals + 1));
+    std::string attrName = Lowered(TrimSpacesAndTabs(attribute.substr(0, equals)));
+    std::string_view attrValue = equals == std::string_view::npos
+                                     ? std::string_view()
+                                     : TrimSpacesAndTabs(attribute.substr(equals + 1));
     if (attrName == "expires") {
       if (auto when = ParseCookieDate(attrValue)) expires = when;
     } else if (attrName == "max-age") {
@@ -127,10 +122,10 @@ bool CookieStore::Store(std::string_view host, std::string_view requestPath, std
 }
 
 bool CookieStore::StoreCookie(const CookieEntry& entry) {
-  std::string_view domain = Trim(entry.domain);
+  std::string_view domain = TrimSpacesAndTabs(entry.domain);
   const bool leadingDot = domain.starts_with('.');
   if (leadingDot) domain.remove_prefix(1);
-  const std::string_view name = Trim(entry.name);
+  const std::string_view name = TrimSpacesAndTabs(entry.name);
   if (name.empty() || domain.empty() || !entry.path.starts_with('/')) return false;
   if (name.size() + entry.value.size() > kMaxCookieBytes) return false;
 

@@ -6,17 +6,12 @@
 #include <limits>
 #include <optional>
 
+#include "platform/ascii_case.h"
+
 namespace harvanta {
 namespace {
 
 constexpr std::string_view kHttpOnlyPrefix = "#HttpOnly_";
-
-std::string_view Trim(std::string_view text) {
-  const char* blanks = " \t";
-  size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 std::vector<std::string_view> SplitAtTabs(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -29,25 +24,16 @@ std::vector<std::string_view> SplitAtTabs(std::string_view line) {
 }
 
 std::optional<bool> ParseFlag(std::string_view text) {
-  text = Trim(text);
-  auto is = [text](std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-      char c = text[i];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c != word[i]) return false;
-    }
-    return true;
-  };
-  if (is("TRUE")) return true;
-  if (is("FALSE")) return false;
+  text = TrimSpacesAndTabs(text);
+  if (EqualsIgnoringAsciiCase(text, "TRUE")) return true;
+  if (EqualsIgnoringAsciiCase(text, "FALSE")) return false;
   return std::nullopt;
 }
 
 // Seconds since 1970 as decimal digits; a number too large for the clock never expires in
 // practice. Nothing for anything else.
 std::optional<std::int64_t> ParseExpiry(std::string_view text) {
-  text = Trim(text);
+  text = TrimSpacesAndTabs(text);
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
   std::int64_t seconds = 0;
@@ -93,7 +79,7 @@ CookiesTxtResult LoadCookiesTxt(std::string_view text, CookieStore& store) {
 
     if (line.starts_with(kHttpOnlyPrefix)) {
       line.remove_prefix(kHttpOnlyPrefix.size());
-    } else if (Trim(line).empty() || Trim(line).starts_with('#')) {
+    } else if (TrimSpacesAndTabs(line).empty() || TrimSpacesAndTabs(line).starts_with('#')) {
       continue;
     }
 
@@ -108,10 +94,10 @@ CookiesTxtResult LoadCookiesTxt(std::string_view text, CookieStore& store) {
       continue;
     }
     CookieEntry entry;
-    entry.domain = std::string(Trim(fields[0]));
-    entry.path = std::string(Trim(fields[2]));
-    entry.name = std::string(Trim(fields[5]));
-    entry.value = std::string(Trim(fields[6]));
+    entry.domain = std::string(TrimSpacesAndTabs(fields[0]));
+    entry.path = std::string(TrimSpacesAndTabs(fields[2]));
+    entry.name = std::string(TrimSpacesAndTabs(fields[5]));
+    entry.value = std::string(TrimSpacesAndTabs(fields[6]));
     const std::optional<bool> subdomains = ParseFlag(fields[1]);
     const std::optional<bool> secure = ParseFlag(fields[3]);
     const std::optional<std::int64_t> expiry = ParseExpiry(fields[4]);

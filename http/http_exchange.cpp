@@ -10,12 +10,6 @@
 namespace harvanta {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 bool IsRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -35,7 +29,8 @@ curl_slist* HopHeaders(std::string_view text, const std::string& cookies, bool e
     if (line.empty()) continue;
     if (StartsWithIgnoringAsciiCase(line, "cookie:")) callerCookie = true;
     size_t colon = line.find(':');
-    if (colon != std::string::npos && Trim(std::string_view(line).substr(colon + 1)).empty())
+    if (colon != std::string::npos &&
+        TrimSpacesAndTabs(std::string_view(line).substr(colon + 1)).empty())
       line = line.substr(0, colon) + ";";
     list = curl_slist_append(list, line.c_str());
   }
@@ -85,7 +80,7 @@ struct HttpExchange::Head {
     // A list of equal values ("5, 5") is one length.
     while (!value.empty()) {
       size_t comma = value.find(',');
-      std::string_view item = Trim(value.substr(0, comma));
+      std::string_view item = TrimSpacesAndTabs(value.substr(0, comma));
       value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
       std::uint64_t length = 0;
       auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), length);
@@ -117,8 +112,8 @@ struct HttpExchange::Head {
     }
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return;
-    const std::string name = ToLowerAscii(Trim(line.substr(0, colon)));
-    const std::string_view value = Trim(line.substr(colon + 1));
+    const std::string name = ToLowerAscii(TrimSpacesAndTabs(line.substr(0, colon)));
+    const std::string_view value = TrimSpacesAndTabs(line.substr(colon + 1));
     if (name == "location") location = std::string(value);
     if (name == "set-cookie") setCookies.emplace_back(value);
     if (name == "content-length") TakeContentLength(value);

@@ -1,5 +1,5 @@
 #pragma once
-// Letter case of ASCII only: texts are GBK bytes, and no other byte is folded.
+// Letter case and blanks of ASCII only: texts are GBK bytes, and no other byte is folded.
 
 #include <cstddef>
 #include <string>
@@ -41,6 +41,13 @@ inline size_t FindIgnoringAsciiCase(std::string_view text, std::string_view need
     if (EqualsIgnoringAsciiCase(text.substr(i, needle.size()), needle)) return i;
   }
   return std::string_view::npos;
+}
+
+// The text without the spaces and tabs at both ends (header values, fields of line formats).
+inline std::string_view TrimSpacesAndTabs(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 }  // namespace harvanta
