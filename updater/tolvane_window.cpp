@@ -405,7 +405,7 @@ void UpdateScreen::FilePhase() {
   for (size_t i = 0; i < files.size(); ++i) {
     c_.nameColumn->setCurrentRow(static_cast<int>(i));
     c_.sizeColumn->setCurrentRow(static_cast<int>(i));
-    fetchingFile_ = GbkToUtf8(files[i].name);
+    fetchingFile_ = files[i].name;
     const bool fetched = session_.FetchFile(files[i]);
     fetchingFile_.clear();
     if (ending_) {
@@ -484,9 +484,7 @@ void UpdateScreen::OnTransferCompletion(const std::string& statusText) {
   c_.nextButton->setEnabled(false);
   // In the file phase the missing archive is one file's, not the list's.
   if (!fetchingFile_.empty()) {
-    ShowError(QString::fromStdString(std::string(updater_texts::kFileFetchFailedBefore) +
-                                     fetchingFile_ +
-                                     std::string(updater_texts::kFileFetchFailedAfter)));
+    ShowError(QString::fromStdString(UpdateSession::FileFetchFailedReason(fetchingFile_)));
     return;
   }
   ShowError(ListFailureReason());

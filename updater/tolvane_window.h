@@ -147,7 +147,8 @@ class UpdateScreen : public QDialog {
   struct Pictures;
   std::unique_ptr<Pictures> pictures_;
   int state_ = kNetworkTested;
-  // The name (UTF-8) of the file whose archive is being fetched; empty outside the file phase.
+  // The name (as the list gives it, GBK) of the file whose archive is being fetched; empty
+  // outside the file phase.
   std::string fetchingFile_;
   std::int64_t doneSize_ = 0;
   std::int64_t totalSize_ = 0;
