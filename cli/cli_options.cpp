@@ -302,6 +302,11 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
     const std::string value = equals == std::string::npos ? args[i++] : arg.substr(equals + 1);
     if (!TakeValue(name, value, passwords, options, error)) return std::nullopt;
   }
+  // A password alone would be dropped without a word: a login needs its user.
+  if (options.password && options.user.empty()) {
+    error = "--password needs --user";
+    return std::nullopt;
+  }
   const bool again = options.command == CliOptions::Command::Continue ||
                      options.command == CliOptions::Command::Update;
   if (again) {
@@ -323,10 +328,6 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
   }
   if (!options.requisiteHosts.empty() && !options.complete) {
     error = "--requisite-hosts needs --complete";
-    return std::nullopt;
-  }
-  if (options.password && options.user.empty()) {
-    error = "--password needs --user";
     return std::nullopt;
   }
   return options;

@@ -155,6 +155,9 @@ TEST_F(CliOptionsTest, BadOptionsAreRefusedWithAMessageThatNeverShowsThePassword
       {Copy({"--password", "--Hunter2x=1"}), "option --password needs a value"},
       {Copy({"--user=u", "--password=--Hunter2x", "--Hunter2x"}), "unknown option [hidden]"},
       {{"copy", "--user", "u", "--password", "Hunter2x"}, "no URL given"},
+      {{"update", "dir", "--password", "Hunter2x"}, "--password needs --user"},
+      {{"continue"}, "no task folder given"},
+      {{"continue", "dir", "--task", "t"}, "--task and --root are taken from the task folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
