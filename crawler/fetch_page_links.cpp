@@ -1,5 +1,6 @@
 #include "crawler/fetch_page_links.h"
 
+#include <optional>
 #include <system_error>
 
 #include "crawler/copy_links.h"
@@ -70,9 +71,13 @@ PageOutcome SavePageLinks(CrawlContext& context, std::string_view pageAddress,
       state.mode == RunMode::Update && target && std::filesystem::exists(*target, ec);
   bool written = false;
   if (target && state.options.complete) {
-    // A copy for reading from disk: its links lead to the copy's files.
-    const ScannedPage scanned =
-        ScanPage(state, page.body, page.finalAddress, page.response.contentType);
+    // A copy for reading from disk: its links lead to the copy's files. The scan the page's
+    // links came from serves, when the page brought one.
+    std::optional<ScannedPage> scannedHere;
+    const ScannedPage& scanned =
+        page.scanned ? *page.scanned
+                     : scannedHere.emplace(ScanPage(state, page.body, page.finalAddress,
+                                                    page.response.contentType));
     written = WriteFileCreatingFolders(*target, TextForCopy(state, page.body, scanned, *target));
   } else if (target) {
     written = WriteFileCreatingFolders(*target, page.body);

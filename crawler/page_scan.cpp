@@ -81,9 +81,14 @@ ScannedPage ScanPage(const AppState& state, std::string_view body, std::string_v
 std::vector<std::string> LinksOfPage(const AppState& state, std::string_view body,
                                      std::string_view pageAddress, std::string_view contentType) {
   if (!state.options.complete) return ExtractLinks(body, pageAddress);
+  return AddressesOf(ScanPage(state, body, pageAddress, contentType));
+}
+
+std::vector<std::string> AddressesOf(const ScannedPage& scanned) {
   std::vector<std::string> links;
-  for (LinkOccurrence& occurrence : ScanPage(state, body, pageAddress, contentType).occurrences) {
-    if (occurrence.address) links.push_back(std::move(*occurrence.address));
+  links.reserve(scanned.occurrences.size());
+  for (const LinkOccurrence& occurrence : scanned.occurrences) {
+    if (occurrence.address) links.push_back(*occurrence.address);
   }
   return links;
 }

@@ -35,6 +35,9 @@ bool IsStyleSheet(std::string_view address, std::string_view contentType);
 ScannedPage ScanPage(const AppState& state, std::string_view body, std::string_view pageAddress,
                      std::string_view contentType);
 
+// The addresses of a scan's links, in order (duplicates kept).
+std::vector<std::string> AddressesOf(const ScannedPage& scanned);
+
 // The addresses the walk goes through, in order (duplicates kept).
 std::vector<std::string> LinksOfPage(const AppState& state, std::string_view body,
                                      std::string_view pageAddress, std::string_view contentType);

@@ -8,12 +8,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "crawler/crawl_context.h"
+#include "crawler/page_scan.h"
 #include "http/http_exchange.h"
 
 namespace harvanta {
@@ -24,7 +26,10 @@ struct FetchedPage {
   std::string body;
   std::string finalAddress;  // where it was fetched from after redirects
   ResponseInfo response;
-  std::vector<std::string> links;  // of a page that arrived whole: its links (ExtractLinks)
+  std::vector<std::string> links;  // of a page that arrived whole: its links (LinksOfPage)
+  // Of a complete copy's page that arrived whole: the scan its links came from, which its
+  // saved text is rewritten by.
+  std::optional<ScannedPage> scanned;
 };
 
 class PageSource {
