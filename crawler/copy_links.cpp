@@ -11,6 +11,7 @@
 #include "crawler/url_helpers.h"
 #include "platform/file_system.h"
 #include "textutil/uri_reference.h"
+#include "textutil/url_escape.h"
 
 namespace harvanta {
 namespace {
@@ -22,27 +23,6 @@ std::optional<fs::path> FileInCopy(const AppState& state, std::string_view addre
   const LinkRole role = RoleOf(state, address);
   if (role == LinkRole::Skip) return std::nullopt;
   return WritableTarget(state, LocalPathFor(state, address), /*asPage=*/role != LinkRole::File);
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecoded(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
 }
 
 // The address a file of the copy was saved for: the inverse of LocalPathFor, as far as it can be
@@ -72,7 +52,7 @@ std::optional<std::string> AddressOfFile(const AppState& state, const fs::path& 
 
 // What a link should read in the copy as it stands now on disk, or nothing to leave it.
 std::optional<std::string> LinkNow(const AppState& state, const fs::path& file,
-                                   std::string_view pageAddress, std::string_view value) {
+                                   const LinkResolver& page, std::string_view value) {
   const size_t hash = value.find('#');
   const std::string fragment(hash == std::string_view::npos ? "" : value.substr(hash));
   const std::string_view reference = value.substr(0, hash);
@@ -80,13 +60,13 @@ std::optional<std::string> LinkNow(const AppState& state, const fs::path& file,
   std::error_code ec;
   if (!HasUriScheme(reference) && !reference.starts_with("/")) {
     // A relative path written into the copy: keep it while its file is there.
-    const fs::path target = (file.parent_path() / PercentDecoded(reference)).lexically_normal();
+    const fs::path target = (file.parent_path() / PercentUnescape(reference)).lexically_normal();
     if (fs::exists(target, ec)) return std::nullopt;
     auto address = AddressOfFile(state, target);
     if (!address) return std::nullopt;
     return *address + fragment;
   }
-  const auto address = ResolveLink(pageAddress, std::string(reference));
+  const auto address = page.Resolve(reference);
   if (!address) return std::nullopt;
   const auto target = FileInCopy(state, *address);
   if (!target || !fs::exists(*target, ec)) return std::nullopt;
@@ -122,11 +102,12 @@ void FitCopyForDisk(const AppState& state, const TaskRecord& record) {
     if (!file) return;
     const auto text = ReadWholeFile(*file);
     if (!text) return;
+    const LinkResolver page(entry.address);
     const bool styleSheet = IsStyleSheetAddress(entry.address);
     std::vector<FoundLink> links = styleSheet ? ScanCssLinks(*text) : ScanHtmlLinks(*text);
     std::vector<Replacement> replacements;
     for (const FoundLink& link : links) {
-      if (auto now = LinkNow(state, *file, entry.address, link.value))
+      if (auto now = LinkNow(state, *file, page, link.value))
         replacements.push_back({link.begin, link.end, EscapeForLink(link, *now)});
     }
     if (!replacements.empty())

@@ -72,6 +72,10 @@ std::string Utf8QueryEscape(std::string_view text) {
 }
 
 std::string Utf8Unescape(std::string_view text) {
+  return Utf8ToAnsi(PercentUnescape(text));
+}
+
+std::string PercentUnescape(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -86,7 +90,7 @@ std::string Utf8Unescape(std::string_view text) {
     }
     bytes.push_back(text[i]);
   }
-  return Utf8ToAnsi(bytes);
+  return bytes;
 }
 
 }  // namespace harvanta

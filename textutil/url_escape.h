@@ -14,6 +14,10 @@ std::string PercentEscape(std::string_view text);
 // everything else (letters, digits, the space) unchanged.
 std::string Utf8QueryEscape(std::string_view text);
 
+// Resolves "%XX" escapes (either letter case) into their bytes. A "%" not followed by two
+// hexadecimal digits is kept as it is.
+std::string PercentUnescape(std::string_view text);
+
 // Resolves "%XX" escapes (either letter case) and converts the UTF-8 result to GBK.
 // A "%" not followed by two hexadecimal digits is kept as it is.
 std::string Utf8Unescape(std::string_view text);
