@@ -66,34 +66,20 @@ std::string DirectoryOf(std::string_view localPath) {
                                          : std::string(localPath.substr(0, slash + 1));
 }
 
-namespace {
-
-// Where the extension of the address's path begins (after the first "." of the last segment, "\"
-// counting as "/"), and where the path ends; npos when there is no extension.
-std::pair<size_t, size_t> ExtensionRange(std::string_view address) {
+std::string_view ExtensionOf(std::string_view address) {
   size_t end = 0;
   while (end < address.size() && address[end] != '?' && address[end] != '#') ++end;
   size_t segment = end;
   while (segment > 0 && address[segment - 1] != '/' && address[segment - 1] != '\\') --segment;
   for (size_t i = segment; i < end; ++i) {
-    if (address[i] == '.') return {i + 1, end};
+    if (address[i] == '.') return address.substr(i + 1, end - i - 1);
   }
-  return {std::string_view::npos, end};
-}
-
-}  // namespace
-
-std::string ExtensionOf(std::string_view address) {
-  const auto [begin, end] = ExtensionRange(address);
-  if (begin == std::string_view::npos) return {};
-  return std::string(address.substr(begin, end - begin));
+  return {};
 }
 
 FileKind ClassifyLink(std::string_view address) {
   // Looked at for every link of every page: no copy of the address is made.
-  const auto [begin, end] = ExtensionRange(address);
-  const std::string_view ext =
-      begin == std::string_view::npos ? std::string_view() : address.substr(begin, end - begin);
+  const std::string_view ext = ExtensionOf(address);
   auto is = [&](std::initializer_list<std::string_view> names) {
     return std::any_of(names.begin(), names.end(),
                        [&](std::string_view name) { return EqualsIgnoringAsciiCase(ext, name); });
