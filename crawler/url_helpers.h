@@ -24,7 +24,7 @@ std::string LocalPathFor(const AppState& state, std::string_view address);
 // Up to and including the last "/"; empty when there is none.
 std::string DirectoryOf(std::string_view localPath);
 
-// Everything after the first "." of the last path segment ("\\" counting as "/"); empty without
+// Everything after the first "." of the last path segment ("\" counting as "/"); empty without
 // one. The query and fragment are not part of the path: "list.php?id=3" has the extension "php".
 std::string_view ExtensionOf(std::string_view address);
 
