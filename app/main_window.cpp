@@ -240,8 +240,7 @@ void MainWindow::ListKeptTasks() {
   for (TaskSummary& kept : FindKeptTasks(state_.projectRoot)) {
     const int row = AppendTaskRow(context, kept.kind, kept.startUrl,
                                   TaskStateText(kept.analysis, kept.download));
-    tasks_.push_back({std::move(kept.kind), std::move(kept.name), std::move(kept.startUrl),
-                      std::move(kept.options), kept.analysis, kept.download, true, row});
+    tasks_.push_back(ListedTask{std::move(kept), /*recorded=*/true, row});
   }
   taskList_->ShowPendingRows();
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/filter_store.h"
+#include "app/kept_tasks.h"
 #include "app/keyword_lookup.h"
 #include "app/new_task_wizard.h"
 #include "app/product_links.h"
@@ -171,13 +172,7 @@ class MainWindow : public QWidget, public CrawlFrontEnd {
   void SetButtonEnabled(int buttonIndex, bool enabled);
 
   // A task of the task list: what running it again needs, and how far it got.
-  struct ListedTask {
-    std::string kind;
-    std::string name;
-    std::string startUrl;
-    TaskOptions options;
-    StageState analysis = StageState::NotRun;
-    StageState download = StageState::NotRun;
+  struct ListedTask : TaskSummary {
     bool recorded = false;  // its folder holds a task record
     int row = -1;
   };
