@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 
@@ -137,10 +138,13 @@ class TaskRunsTest : public test::WindowFixture {
     return "http://127.0.0.1:" + std::to_string(site.port()) + target;
   }
 
-  // What the site was asked for since `from` requests.
+  // What the site was asked for since `from` requests, sorted: files go out on several
+  // connections at once and arrive in any order.
   std::vector<std::string> RequestedSince(size_t from) {
     const std::vector<std::string> all = site.requested();
-    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
+    std::vector<std::string> since(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+    std::sort(since.begin(), since.end());
+    return since;
   }
 
   // A record for a task of an earlier run, without running it.
