@@ -63,11 +63,11 @@ FileFilter WithFilterSettings(FileFilter filter, const SettingsFile& settings) {
 }
 
 bool WriteFilterSettings(const std::filesystem::path& file, const FileFilter& filter) {
-  PrivateProfile profile = PrivateProfile::Load(file);
-  const char* only = OnlyName(filter.only);
-  return profile.WriteString("filters", "max_size_kb", std::to_string(filter.maxKilobytes)) &&
-         profile.WriteString("filters", "accept", JoinPatterns(filter.patterns)) &&
-         profile.WriteString("filters", "only", only) && profile.Save(file);
+  std::optional<PrivateProfile> profile = PrivateProfile::LoadForRewrite(file);
+  return profile &&
+         profile->WriteString("filters", "max_size_kb", std::to_string(filter.maxKilobytes)) &&
+         profile->WriteString("filters", "accept", JoinPatterns(filter.patterns)) &&
+         profile->WriteString("filters", "only", OnlyName(filter.only)) && profile->Save(file);
 }
 
 }  // namespace harvanta

@@ -177,14 +177,17 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   return PrivateProfile::Load(file).GetString(section, key, fallback);
 }
 
+std::optional<PrivateProfile> PrivateProfile::LoadForRewrite(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !std::ifstream(file, std::ios::binary))
+    return std::nullopt;
+  return Load(file);
+}
+
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec) && !std::ifstream(file, std::ios::binary)) {
-    return false;  // an unreadable file is never overwritten with a single line
-  }
-  PrivateProfile profile = PrivateProfile::Load(file);
-  return profile.WriteString(section, key, value) && profile.Save(file);
+  std::optional<PrivateProfile> profile = PrivateProfile::LoadForRewrite(file);
+  return profile && profile->WriteString(section, key, value) && profile->Save(file);
 }
 
 }  // namespace harvanta

@@ -5,6 +5,7 @@
 // they are (GBK texts); lines are written with CR LF.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ class PrivateProfile {
   static PrivateProfile FromBytes(std::string_view bytes);
   // The file's content, or an empty profile when it cannot be read.
   static PrivateProfile Load(const std::filesystem::path& file);
+  // The file's content to be changed and saved again: an empty profile when the file does not
+  // exist, nothing when it exists but cannot be read (so that it is never replaced by a profile
+  // holding only what is written now).
+  static std::optional<PrivateProfile> LoadForRewrite(const std::filesystem::path& file);
 
   // The value of `key` in the first section named `section`, with blanks
   // around it and one pair of enclosing double quotes removed; `fallback`
