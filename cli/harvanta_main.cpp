@@ -39,11 +39,9 @@ constexpr int kExitInterrupted = 130;
 // The project root as a folder text ending in "/", absolute: --root DIR
 // itself, or the project folder in the current folder; in the user's data
 // folder when the program's folder is not writable (a package installation).
-std::string ProjectRootFor(const std::string& option) {
+std::string ProjectRootFor(const std::string& option, const harvanta::Installation& installation) {
   namespace fs = std::filesystem;
   if (option.empty()) {
-    const harvanta::Installation installation =
-        harvanta::DescribeInstallation(harvanta::ProgramFolder());
     if (!installation.programFolderWritable)
       return harvanta::ProjectRootIn(installation.dataFolder);
     return harvanta::ProjectRootIn(fs::current_path());
@@ -84,8 +82,8 @@ int main(int argc, char** argv) {
   }
 
   AppState state;
-  const bool again = options->command == CliOptions::Command::Continue ||
-                     options->command == CliOptions::Command::Update;
+  // continue and update name the folder of a task instead of a URL.
+  const bool again = !options->taskFolder.empty();
   std::optional<TaskRecord> record;  // the summary of the task's record, for continue and update
   std::filesystem::path folder;
   const Installation installation = DescribeInstallation(ProgramFolder());
@@ -127,7 +125,7 @@ int main(int argc, char** argv) {
     // nothing: the task name does not matter then.
     // The settings file's options first, then what the command line sets.
     state.options = TaskOptionsFor(*options, settings, ProcessEnvironment);
-    state.projectRoot = ProjectRootFor(options->projectRoot);
+    state.projectRoot = ProjectRootFor(options->projectRoot, installation);
   }
   state.projectFolder = state.projectRoot;
 
