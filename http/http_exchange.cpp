@@ -148,6 +148,11 @@ const ResponseInfo& HttpExchange::liveResponse() const {
   return head_->info;
 }
 
+std::string PostHeaderLines(std::string_view postData) {
+  return "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+         std::to_string(postData.size()) + "\r\n";
+}
+
 std::string HttpExchange::FinalAddress() const {
   return AddressOf(request_.target);
 }
@@ -158,8 +163,10 @@ void HttpExchange::Prepare(CURL* easy) {
   retryAfter_.reset();
   const FetchTarget& target = request_.target;
   const bool post = request_.post;
-  const std::string headerText =
-      (post ? request_.postHeaders : request_.getHeaders) + request_.options.extraHeaders;
+  const bool postsData = post && !request_.postData.empty();
+  const std::string headerText = request_.headers +
+                                 (postsData ? PostHeaderLines(request_.postData) : std::string()) +
+                                 request_.options.extraHeaders;
   headerList_.reset(HopHeaders(headerText,
                                cookies_.CookieText(target.host, target.path, target.secure),
                                post && request_.postData.empty()));

@@ -60,12 +60,16 @@ struct ExchangeOptions {
   std::optional<Credentials> credentials;
 };
 
+// The header lines that give the type and length of a form's post data.
+std::string PostHeaderLines(std::string_view postData);
+
 // Everything a hop's request is made of; the page fetcher builds it.
 struct ExchangeRequest {
   FetchTarget target;  // where the first hop goes
   bool post = false;
-  std::string getHeaders;   // the completed header lines, each ended by CR LF
-  std::string postHeaders;  // the same with the type and length of the post data
+  // The completed header lines, each ended by CR LF; a hop that posts data adds
+  // PostHeaderLines(postData).
+  std::string headers;
   std::string postData;
   std::string proxy;  // "host:port" of an HTTP proxy for http addresses; empty for none
   ExchangeOptions options;

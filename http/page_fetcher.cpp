@@ -19,7 +19,6 @@ namespace {
 constexpr char kAcceptLine[] =
     "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n";
-constexpr char kFormType[] = "application/x-www-form-urlencoded";
 
 bool ContainsNoCase(std::string_view text, std::string_view what) {
   return FindIgnoringAsciiCase(text, what) != std::string_view::npos;
@@ -249,12 +248,8 @@ std::optional<ExchangeRequest> PageFetcher::BuildRequest(std::string_view addres
   } else if (!method.empty() && method != "GET") {
     return std::nullopt;  // nothing is sent for any other method
   }
-  request.getHeaders = headers;
-  if (request.post && !postData.empty()) {
-    headers += std::string("Content-Type: ") + kFormType + "\r\n";
-    headers += "Content-Length: " + std::to_string(postData.size()) + "\r\n";
-  }
-  request.postHeaders = headers;
+  request.headers = headers;
+  if (request.post && !postData.empty()) headers += PostHeaderLines(postData);
   request.postData = std::string(postData);
   request.proxy = std::string(Trim(proxy, " \t"));
   request.options.bodyLimit = bodyLimit_;
