@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "http/cookie_date.h"
-#include "http/page_fetcher.h"
 #include "platform/ascii_case.h"
 
 namespace harvanta {
@@ -181,7 +180,7 @@ void HttpExchange::Prepare(CURL* easy) {
       target.secure && request_.options.http2 ? CURL_HTTP_VERSION_2TLS : CURL_HTTP_VERSION_1_1;
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, version);
   curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, requestTarget_.c_str());
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, PageFetcher::kAgent);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, kExchangeAgent);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList_.get());
   curl_easy_setopt(easy, CURLOPT_PROXY, viaProxy ? request_.proxy.c_str() : "");
   // Bodies are saved byte for byte: no content decoding.

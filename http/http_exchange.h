@@ -60,6 +60,9 @@ struct ExchangeOptions {
   std::optional<Credentials> credentials;
 };
 
+// The User-Agent every exchange sends.
+inline constexpr char kExchangeAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+
 // The header lines that give the type and length of a form's post data.
 std::string PostHeaderLines(std::string_view postData);
 

@@ -30,8 +30,6 @@ namespace harvanta {
 
 class PageFetcher {
  public:
-  // The agent text every request carries.
-  static constexpr char kAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
   static constexpr int kMaxRedirects = HttpExchange::kMaxRedirects;
   // The failure result: 255 zero bytes.
   static std::string FailureResult() { return std::string(255, '\0'); }
