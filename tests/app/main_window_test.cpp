@@ -47,46 +47,6 @@ class MainWindowTest : public test::WindowFixture {
   void SetUp() override {
     service.announcement = QStringLiteral("欢迎使用！");
     service.version = QStringLiteral("40.17.1326");
-    site.onRequest = [this](const std::string& target) {
-      if (target == watchedTarget) watchedRequested = true;
-    };
-  }
-
-  States ButtonStates() const {
-    States states;
-    for (int index = 0; index <= 10; index += 2) states.push_back(enabled(index));
-    return states;
-  }
-
-  // Creates a task through the wizard as a user would: toolbar, kind page, static page, finish.
-  void CreateStaticTask(const QString& name, const QString& address) {
-    test::WhenModalShown([name, address](QWidget* modal) {
-      auto* wizard = qobject_cast<NewTaskWizard*>(modal);
-      ASSERT_NE(wizard, nullptr);
-      wizard->forwardButton(NewTaskWizard::kKindPage)->click();
-      wizard->staticNameEdit()->setText(name);
-      wizard->staticAddressEdit()->setText(address);
-      wizard->forwardButton(NewTaskWizard::kStaticPage)->click();
-    });
-    button(Button::kNewTask)->trigger();
-  }
-
-  // While the next stage runs: once `target` has been asked for, runs `action` on the window's
-  // thread.
-  void WhenRequested(const std::string& target, std::function<void()> action) {
-    watchedTarget = target;
-    watchedRequested = false;
-    auto* timer = new QTimer(window.get());
-    QObject::connect(timer, &QTimer::timeout, [this, timer, action = std::move(action)] {
-      if (!watchedRequested) return;
-      timer->stop();
-      action();
-    });
-    timer->start(5);
-  }
-
-  std::string Url(const std::string& target) const {
-    return "http://127.0.0.1:" + std::to_string(site.port()) + target;
   }
 
   // A small site: two pages, four files of four kinds.
@@ -101,9 +61,6 @@ class MainWindowTest : public test::WindowFixture {
     site.Add("/files/readme.txt", "read me");
     site.Start();
   }
-
-  std::string watchedTarget;
-  std::atomic<bool> watchedRequested{false};
 };
 
 // A program folder the user cannot write to (the package's) hands a folder of

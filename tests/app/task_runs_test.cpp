@@ -35,12 +35,6 @@ QString Q(const std::string& text) {
 
 class TaskRunsTest : public test::WindowFixture {
  protected:
-  void SetUp() override {
-    site.onRequest = [this](const std::string& target) {
-      if (target == watchedTarget) watchedRequested = true;
-    };
-  }
-
   // Opens the program: a new AppState and its window over the program folder, on the download
   // page.
   void Open() {
@@ -67,24 +61,6 @@ class TaskRunsTest : public test::WindowFixture {
 
   // The AppState of the program's current run.
   AppState& app() const { return *run; }
-
-  States ButtonStates() const {
-    States states;
-    for (int index = 0; index <= 10; index += 2) states.push_back(enabled(index));
-    return states;
-  }
-
-  void CreateStaticTask(const QString& name, const QString& address) {
-    test::WhenModalShown([name, address](QWidget* modal) {
-      auto* wizard = qobject_cast<NewTaskWizard*>(modal);
-      ASSERT_NE(wizard, nullptr);
-      wizard->forwardButton(NewTaskWizard::kKindPage)->click();
-      wizard->staticNameEdit()->setText(name);
-      wizard->staticAddressEdit()->setText(address);
-      wizard->forwardButton(NewTaskWizard::kStaticPage)->click();
-    });
-    button(Button::kNewTask)->trigger();
-  }
 
   void SelectRow(int row) {
     QTreeView* view = page().taskList();
@@ -121,23 +97,6 @@ class TaskRunsTest : public test::WindowFixture {
     return -1;
   }
 
-  // While the next stage runs: once `target` has been asked for, runs `action`.
-  void WhenRequested(const std::string& target, std::function<void()> action) {
-    watchedTarget = target;
-    watchedRequested = false;
-    auto* timer = new QTimer(window.get());
-    QObject::connect(timer, &QTimer::timeout, [this, timer, action = std::move(action)] {
-      if (!watchedRequested) return;
-      timer->stop();
-      action();
-    });
-    timer->start(5);
-  }
-
-  std::string Url(const std::string& target) const {
-    return "http://127.0.0.1:" + std::to_string(site.port()) + target;
-  }
-
   // What the site was asked for since `from` requests, sorted: files go out on several
   // connections at once and arrive in any order.
   std::vector<std::string> RequestedSince(size_t from) {
@@ -160,8 +119,6 @@ class TaskRunsTest : public test::WindowFixture {
     ASSERT_TRUE(WriteTaskRecord(ProjectRoot() / name, record));
   }
 
-  std::string watchedTarget;
-  std::atomic<bool> watchedRequested{false};
   std::unique_ptr<AppState> run;
 };
 

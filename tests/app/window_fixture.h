@@ -6,11 +6,19 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/download_page.h"
 #include "app/main_window.h"
+#include "app/new_task_wizard.h"
 #include "app/task_list_model.h"
 #include "crawler/app_state.h"
 #include "http/cookie_store.h"
@@ -23,6 +31,12 @@ namespace harvanta::test {
 
 class WindowFixture : public ::testing::Test {
  protected:
+  WindowFixture() {
+    site.onRequest = [this](const std::string& target) {
+      if (target == watchedTarget) watchedRequested = true;
+    };
+  }
+
   // Creates and shows the window and runs its start-up steps.
   void Create() {
     CreateWithoutStartUp();
@@ -46,6 +60,42 @@ class WindowFixture : public ::testing::Test {
   std::vector<QString> Row(int row) const {
     return {rows().Cell(row, 0), rows().Cell(row, 1), rows().Cell(row, 2)};
   }
+  // The enabled states of the toolbar buttons 0, 2, 4, 6, 8, 10.
+  std::vector<bool> ButtonStates() const {
+    std::vector<bool> states;
+    for (int index = 0; index <= 10; index += 2) states.push_back(enabled(index));
+    return states;
+  }
+  std::string Url(const std::string& target) const {
+    return "http://127.0.0.1:" + std::to_string(site.port()) + target;
+  }
+
+  // Creates a task through the wizard as a user would: toolbar, kind page, static page, finish.
+  void CreateStaticTask(const QString& name, const QString& address) {
+    WhenModalShown([name, address](QWidget* modal) {
+      auto* wizard = qobject_cast<NewTaskWizard*>(modal);
+      ASSERT_NE(wizard, nullptr);
+      wizard->forwardButton(NewTaskWizard::kKindPage)->click();
+      wizard->staticNameEdit()->setText(name);
+      wizard->staticAddressEdit()->setText(address);
+      wizard->forwardButton(NewTaskWizard::kStaticPage)->click();
+    });
+    button(DownloadPage::Button::kNewTask)->trigger();
+  }
+
+  // While the next stage runs: once `target` has been asked for, runs `action` on the window's
+  // thread.
+  void WhenRequested(const std::string& target, std::function<void()> action) {
+    watchedTarget = target;
+    watchedRequested = false;
+    auto* timer = new QTimer(window.get());
+    QObject::connect(timer, &QTimer::timeout, [this, timer, action = std::move(action)] {
+      if (!watchedRequested) return;
+      timer->stop();
+      action();
+    });
+    timer->start(5);
+  }
 
   TempDir folder;
   // A site to copy; declared before the fetcher, so that the fetcher's kept
@@ -66,6 +116,8 @@ class WindowFixture : public ::testing::Test {
   // The settings file beside the program, which the wizard's file-type page writes.
   FilterStore filters{folder.path() / "harvanta.ini", {}};
   std::unique_ptr<MainWindow> window;
+  std::string watchedTarget;
+  std::atomic<bool> watchedRequested{false};
 };
 
 }  // namespace harvanta::test
