@@ -17,6 +17,7 @@
 #include "crawler/task_keeper.h"
 #include "crawler/url_helpers.h"
 #include "crawler/walk_ahead.h"
+#include "platform/disk_writer.h"
 
 namespace harvanta {
 namespace {
@@ -66,23 +67,41 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
     });
   }
   CrawlOutcome outcome;
+  // Pages are written while the walk goes on; the walk learns which could not be when the
+  // writer's finished jobs run.
+  DiskWriter writer;
+  context.diskWriter = &writer;
+  const auto endWrites = [&] {
+    writer.Finish();
+    context.diskWriter = nullptr;
+  };
   WalkLinks table;
   std::vector<PageFrame> stack;
-  auto enter = [&](const std::string& page) {
+  auto enter = [&](const std::string& page, bool first) {
     state.visitedPages.Append(page);
     std::vector<std::string> links;
-    const PageOutcome result = FetchPageLinks(context, source, page, links, [&](size_t want) {
-      return PagesAhead(state, table, stack, source, want);
-    });
-    stack.emplace_back(state, table, links);
-    return result;
+    FetchPageLinks(
+        context, source, page, links,
+        [&](size_t want) { return PagesAhead(state, table, stack, source, want); },
+        [&outcome, first](PageOutcome result) {
+          if (result == PageOutcome::Saved) return;
+          if (first) {
+            outcome.firstPageFailed = true;
+          } else {
+            ++outcome.failedPages;
+          }
+        });
+    stack.emplace_back(state, table, links);  // invalidates `frame`
   };
 
-  if (enter(std::string(pageAddress)) != PageOutcome::Saved) {
-    outcome.firstPageFailed = true;
+  enter(std::string(pageAddress), /*first=*/true);
+  writer.Finish();  // whether the walk goes on depends on the start page
+  if (outcome.firstPageFailed) {
+    endWrites();
     return outcome;
   }
   while (!stack.empty()) {
+    writer.RunFinished();
     PageFrame& frame = stack.back();
     if (frame.AtEnd()) {
       stack.pop_back();
@@ -100,7 +119,7 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
       // A page, or a style sheet of a complete copy: both are entered and count as pages.
       if (IsVisitedPage(state, link)) continue;
       ++state.counters.pages;
-      if (enter(link) != PageOutcome::Saved) ++outcome.failedPages;  // invalidates `frame`
+      enter(link, /*first=*/false);
     } else {
       if (IsListedFile(state, link)) continue;
       const FileKind kind = ClassifyLink(link);
@@ -109,6 +128,7 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
       AppendTaskRow(context, RowTitleFor(kind), link, Texts().stateAnalysed);
     }
   }
+  endWrites();
   return outcome;
 }
 

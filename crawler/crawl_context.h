@@ -9,6 +9,7 @@
 
 namespace harvanta {
 
+class DiskWriter;
 class TaskKeeper;
 
 struct CrawlContext {
@@ -17,6 +18,8 @@ struct CrawlContext {
   CrawlFrontEnd& frontEnd;
   // The record of the task while a stage runs (the stage sets it).
   TaskKeeper* keeper = nullptr;
+  // Where a stage's files are written while it goes on; without one they are written at once.
+  DiskWriter* diskWriter = nullptr;
 };
 
 // While it lives, the fetcher's transfers run as the task asks (connections, pause between

@@ -13,13 +13,15 @@
 #include "crawler/task_keeper.h"
 #include "crawler/url_helpers.h"
 #include "http/file_body.h"
+#include "platform/disk_writer.h"
 
 namespace harvanta {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often rows and the progress change while bytes arrive.
+// How often rows and the progress change, and the bytes gathered in memory go to the disk,
+// while bytes arrive.
 constexpr auto kShowEvery = std::chrono::milliseconds(250);
 // A file this large is noted in the task record as soon as it starts to arrive, so that a run
 // cut while it arrives leaves what is needed to fetch only its rest.
@@ -64,14 +66,19 @@ class Download {
     const size_t count = state_.fileList.size();
     size_t next = 0;
     // Files start in the order of the list, each with its row, as slots come free; they end in
-    // whatever order their bytes arrive.
+    // whatever order their bytes arrive. A file's slot is free again once its bytes are in; the
+    // file ends when the writer has put it in place.
     for (;;) {
+      writer_.RunFinished();
       while (next < count && pool_.HasFreeSlot() && !state_.stopRequested) StartFile(next++);
       Show(false);
       if (context_.keeper) context_.keeper->SaveIfDue();
       if (running_.empty() && (next >= count || state_.stopRequested)) break;
-      pool_.Step();  // the stop command ends every running file at once
+      // The stop command ends every running transfer at once. With no transfer left, only files
+      // on their way to the disk are.
+      if (!pool_.Step()) writer_.WaitForOne();
     }
+    writer_.Finish();
     Show(true);
     return progress_.failed;
   }
@@ -84,8 +91,10 @@ class Download {
   void StartFile(size_t index) {
     const std::string address(state_.fileList[index]);
     const auto target = WritableTarget(state_, LocalPathFor(state_, address), /*asPage=*/false);
+    // Only a run over an earlier copy asks what is there already.
     std::error_code ec;
-    const bool hadCopy = target && std::filesystem::is_regular_file(*target, ec);
+    const bool hadCopy =
+        state_.mode != RunMode::Fresh && target && std::filesystem::is_regular_file(*target, ec);
     const EntryRecord* known = Known(address);
     // Continuing: a file that arrived whole in an earlier run is kept as it is.
     if (state_.mode == RunMode::Continue && hadCopy && known && known->state == EntryState::Done) {
@@ -110,13 +119,14 @@ class Download {
   // Sends the request of a file: for the rest of a partial file when one is there (and `whole`
   // does not forbid it); in an update, only if the copy changed.
   void Launch(FileJob& file, bool whole) {
-    file.body = std::make_unique<FileBody>(file.target, FileBody::Kind::Resumable);
+    file.body = std::make_unique<FileBody>(
+        file.target, whole ? FileBody::Kind::Partial : FileBody::Kind::Resumable, &writer_);
     ExchangeOptions options = TaskExchangeOptions(state_);
     // Files over the task's size limit are not kept: their transfer ends when the limit is passed.
     if (state_.options.filter.maxKilobytes > 0)
       options.bodyLimit = state_.options.filter.maxKilobytes * 1024;
     const EntryRecord* known = Known(file.address);
-    const std::uint64_t kept = whole ? 0 : file.body->kept();
+    const std::uint64_t kept = file.body->kept();
     if (kept > 0) {
       options.extraHeaders = "Range: bytes=" + std::to_string(kept) + "-\r\n";
       // The rest is taken only if the file is still the one the part came from.
@@ -172,7 +182,9 @@ class Download {
     if (report.connected && report.complete && report.status == 304) {
       file.body->Finish(false);  // the copy stays untouched
       ++state_.updateCounts.unchanged;
-      Note(file, EntryState::Done, /*keepValidators=*/true);
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(file.target, ec);
+      Note(file, EntryState::Done, /*keepValidators=*/true, ec ? 0 : size);
       End(file, true);
       return;
     }
@@ -183,7 +195,13 @@ class Download {
       running_.erase(file.row);
       return;
     }
-    const bool whole = file.body->Finish(report.Succeeded());
+    FileJob* job = &file;
+    file.body->Finish(report.Succeeded(),
+                      [this, job](bool whole, std::uint64_t size) { Ended(*job, whole, size); });
+  }
+
+  // The file is in place (or not).
+  void Ended(FileJob& file, bool whole, std::uint64_t size) {
     if (state_.mode == RunMode::Update) {
       if (!whole) {
         ++state_.updateCounts.failed;
@@ -193,19 +211,15 @@ class Download {
         ++state_.updateCounts.added;
       }
     }
-    Note(file, whole ? EntryState::Done : EntryState::Failed, /*keepValidators=*/!whole);
+    Note(file, whole ? EntryState::Done : EntryState::Failed, /*keepValidators=*/!whole, size);
     End(file, whole);
   }
 
-  void Note(FileJob& file, EntryState stateOfFile, bool keepValidators) {
+  void Note(FileJob& file, EntryState stateOfFile, bool keepValidators, std::uint64_t size) {
     if (context_.keeper == nullptr) return;
     EntryRecord& entry = context_.keeper->record().File(file.address);
     entry.state = stateOfFile;
-    if (stateOfFile == EntryState::Done) {
-      std::error_code ec;
-      const auto size = std::filesystem::file_size(file.target, ec);
-      entry.size = ec ? 0 : size;
-    }
+    if (stateOfFile == EntryState::Done) entry.size = size;
     if (!keepValidators) {
       const ResponseInfo& response = file.exchange->response();
       KeepValidators(entry, response.lastModified, response.etag);
@@ -231,6 +245,7 @@ class Download {
     shownAt_ = at;
     progress_.bytes = bytesOfEndedFiles_;
     for (auto& [row, job] : running_) {
+      if (job->body) job->body->Flush();
       if (!job->exchange) continue;
       const FetchReport& report = job->exchange->report();
       progress_.bytes += report.bytes;
@@ -258,6 +273,8 @@ class Download {
   const Clock::time_point started_;
   DownloadProgress progress_;
   std::uint64_t bytesOfEndedFiles_ = 0;
+  // Before the files: a file that goes unfinished hands its removal to the writer.
+  DiskWriter writer_;
   std::map<int, std::unique_ptr<FileJob>> running_;  // by row
   Clock::time_point shownAt_{};
 };

@@ -1,5 +1,6 @@
 #include "crawler/fetch_page_links.h"
 
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "crawler/page_source.h"
 #include "crawler/task_keeper.h"
 #include "crawler/url_helpers.h"
+#include "platform/disk_writer.h"
 #include "platform/file_system.h"
 
 namespace harvanta {
@@ -16,34 +18,53 @@ namespace {
 
 // Notes in the task record what became of a page. The walk enters each page once, so the note
 // is added, never looked up.
-void Note(CrawlContext& context, std::string_view pageAddress, const FetchedPage& page,
-          EntryState state, std::uint64_t size) {
+void Note(CrawlContext& context, const EntryRecord& entry) {
   if (context.keeper == nullptr) return;
-  EntryRecord entry;
-  entry.address = pageAddress;
-  entry.state = state;
-  if (state == EntryState::Done) {
-    entry.size = size;
-    if (page.report.status != 304) {
-      KeepValidators(entry, page.response.lastModified, page.response.etag);
-    } else if (const std::optional<EntryRecord> earlier =
-                   context.keeper->EarlierPage(pageAddress)) {
-      // An unchanged page keeps the validators it was copied with, for the next update too.
-      entry.lastModified = earlier->lastModified;
-      entry.etag = earlier->etag;
-    }
-  }
   context.keeper->record().AddPage(entry);
   context.keeper->SaveIfDue();
 }
 
+EntryRecord FailedEntry(std::string_view pageAddress) {
+  EntryRecord entry;
+  entry.address = pageAddress;
+  entry.state = EntryState::Failed;
+  return entry;
+}
+
+// The entry of a page whose copy holds `size` bytes.
+EntryRecord DoneEntry(const CrawlContext& context, std::string_view pageAddress,
+                      const FetchedPage& page, std::uint64_t size) {
+  EntryRecord entry;
+  entry.address = pageAddress;
+  entry.state = EntryState::Done;
+  entry.size = size;
+  if (page.report.status != 304) {
+    KeepValidators(entry, page.response.lastModified, page.response.etag);
+  } else if (context.keeper != nullptr) {
+    // An unchanged page keeps the validators it was copied with, for the next update too.
+    if (const std::optional<EntryRecord> earlier = context.keeper->EarlierPage(pageAddress)) {
+      entry.lastModified = earlier->lastModified;
+      entry.etag = earlier->etag;
+    }
+  }
+  return entry;
+}
+
+// Tells what became of a page that needs no writing, after the pages saved before it.
+void TellInTurn(CrawlContext& context, EntryRecord entry, PageOutcome outcome,
+                const PageEnded& ended) {
+  PostOrRun(context.diskWriter, {}, [&context, entry = std::move(entry), outcome, ended] {
+    Note(context, entry);
+    if (ended) ended(outcome);
+  });
+}
+
 }  // namespace
 
-PageOutcome SavePageLinks(CrawlContext& context, std::string_view pageAddress,
-                          const FetchedPage& page, std::vector<std::string>& links) {
+void SavePageLinks(CrawlContext& context, std::string_view pageAddress, FetchedPage page,
+                   std::vector<std::string>& links, const PageEnded& ended) {
   links.clear();
   AppState& state = context.state;
-  UpdateCounts& counts = state.updateCounts;
   const auto target = WritableTarget(state, LocalPathFor(state, pageAddress), /*asPage=*/true);
 
   // Unchanged since the copy (an update asked so): the copy stays as it is, and its links are
@@ -52,24 +73,22 @@ PageOutcome SavePageLinks(CrawlContext& context, std::string_view pageAddress,
   if (report.connected && report.complete && !report.aborted && report.status == 304) {
     if (auto bytes = target ? ReadWholeFile(*target) : std::nullopt) {
       links = LinksOfPage(state, *bytes, page.finalAddress, page.response.contentType);
-      ++counts.unchanged;
-      Note(context, pageAddress, page, EntryState::Done, bytes->size());
-      return PageOutcome::Saved;
+      ++state.updateCounts.unchanged;
+      TellInTurn(context, DoneEntry(context, pageAddress, page, bytes->size()), PageOutcome::Saved,
+                 ended);
+      return;
     }
   }
   // A failed fetch (no connection, an error status, a cut body) writes nothing and yields no
   // links: the failure bytes are not the page, and a copy from before stays.
   if (!report.Succeeded()) {
-    if (state.mode == RunMode::Update) ++counts.failed;
-    Note(context, pageAddress, page, EntryState::Failed, 0);
-    return PageOutcome::NotFetched;
+    if (state.mode == RunMode::Update) ++state.updateCounts.failed;
+    TellInTurn(context, FailedEntry(pageAddress), PageOutcome::NotFetched, ended);
+    return;
   }
 
-  // Only an update tells changed from added pages.
-  std::error_code ec;
-  const bool hadCopy =
-      state.mode == RunMode::Update && target && std::filesystem::exists(*target, ec);
-  bool written = false;
+  EntryRecord done = DoneEntry(context, pageAddress, page, page.body.size());
+  std::string text;
   if (target && state.options.complete) {
     // A copy for reading from disk: its links lead to the copy's files. The scan the page's
     // links came from serves, when the page brought one.
@@ -78,30 +97,49 @@ PageOutcome SavePageLinks(CrawlContext& context, std::string_view pageAddress,
         page.scanned ? *page.scanned
                      : scannedHere.emplace(ScanPage(state, page.body, page.finalAddress,
                                                     page.response.contentType));
-    written = WriteFileCreatingFolders(*target, TextForCopy(state, page.body, scanned, *target));
-  } else if (target) {
-    written = WriteFileCreatingFolders(*target, page.body);
+    text = TextForCopy(state, page.body, scanned, *target);
+  } else {
+    text = std::move(page.body);
   }
-  if (state.mode == RunMode::Update) {
-    if (!written) {
-      ++counts.failed;
-    } else if (hadCopy) {
-      ++counts.changed;
-    } else {
-      ++counts.added;
-    }
-  }
-  Note(context, pageAddress, page, written ? EntryState::Done : EntryState::Failed,
-       page.body.size());
-  links = page.links;
-  return written ? PageOutcome::Saved : PageOutcome::NotWritten;
+  links = std::move(page.links);
+
+  // Only an update tells changed from added pages.
+  struct Written {
+    bool hadCopy = false;
+    bool written = false;
+  };
+  auto result = std::make_shared<Written>();
+  const bool update = state.mode == RunMode::Update;
+  const size_t bytes = text.size();
+  PostOrRun(
+      context.diskWriter,
+      [result, target, text = std::move(text), update] {
+        if (!target) return;
+        std::error_code ec;
+        result->hadCopy = update && std::filesystem::exists(*target, ec);
+        result->written = WriteFileCreatingFolders(*target, text);
+      },
+      [&context, result, done = std::move(done), update, ended] {
+        UpdateCounts& counts = context.state.updateCounts;
+        if (update) {
+          if (!result->written) {
+            ++counts.failed;
+          } else if (result->hadCopy) {
+            ++counts.changed;
+          } else {
+            ++counts.added;
+          }
+        }
+        Note(context, result->written ? done : FailedEntry(done.address));
+        if (ended) ended(result->written ? PageOutcome::Saved : PageOutcome::NotWritten);
+      },
+      bytes);
 }
 
-PageOutcome FetchPageLinks(CrawlContext& context, PageSource& source,
-                           const std::string& pageAddress, std::vector<std::string>& links,
-                           const std::function<std::vector<std::string>(size_t)>& ahead) {
-  const FetchedPage page = source.Take(pageAddress, ahead);
-  return SavePageLinks(context, pageAddress, page, links);
+void FetchPageLinks(CrawlContext& context, PageSource& source, const std::string& pageAddress,
+                    std::vector<std::string>& links, const PageSource::Ahead& ahead,
+                    const PageEnded& ended) {
+  SavePageLinks(context, pageAddress, source.Take(pageAddress, ahead), links, ended);
 }
 
 }  // namespace harvanta

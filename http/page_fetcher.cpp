@@ -289,7 +289,10 @@ FetchReport PageFetcher::RequestToFile(std::string_view address,
   std::string headers;
   Exchange(address, "", "", headers, "",
            [&file](std::string_view piece) { return file.Write(piece); });
-  if (!file.Finish(report_.Succeeded())) report_.complete = false;
+  // Without a writer, the file has ended when Finish returns.
+  file.Finish(report_.Succeeded(), [this](bool whole, std::uint64_t) {
+    if (!whole) report_.complete = false;
+  });
   return report_;
 }
 
