@@ -82,7 +82,9 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
     std::vector<std::string> links;
     FetchPageLinks(
         context, source, page, links,
-        [&](size_t want) { return PagesAhead(state, table, stack, source, want); },
+        [&](size_t want, bool guesses) {
+          return PagesAhead(state, table, stack, source, page, want, guesses);
+        },
         [&outcome, first](PageOutcome result) {
           if (result == PageOutcome::Saved) return;
           if (first) {

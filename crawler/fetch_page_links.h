@@ -38,8 +38,7 @@ void SavePageLinks(CrawlContext& context, std::string_view pageAddress, FetchedP
 // Takes the page from `source` (a plain GET; the pages `ahead` offers are fetched meanwhile) and
 // saves it: SavePageLinks.
 void FetchPageLinks(CrawlContext& context, PageSource& source, const std::string& pageAddress,
-                    std::vector<std::string>& links,
-                    const std::function<std::vector<std::string>(size_t)>& ahead = {},
+                    std::vector<std::string>& links, const PageSource::Ahead& ahead = {},
                     const PageEnded& ended = {});
 
 }  // namespace harvanta

@@ -16,6 +16,11 @@ namespace {
 // many bytes of them.
 constexpr size_t kMostPagesAhead = 1024;
 constexpr size_t kMostBytesAhead = 8u << 20;
+// Pages fetched on a guess (beyond a page whose links are not known yet, or linked by some page
+// fetched ahead) may take a quarter of that: a large site has more of them than the walk reaches
+// for a long time, and they must not crowd out the pages the walk is sure to enter next.
+constexpr size_t kMostGuessedAhead = kMostPagesAhead * 3 / 4;
+constexpr size_t kMostGuessedBytes = kMostBytesAhead * 3 / 4;
 
 }  // namespace
 
@@ -23,6 +28,7 @@ struct PageSource::Entry {
   std::unique_ptr<HttpExchange> exchange;
   FetchedPage page;
   bool done = false;
+  bool guessed = false;  // started on a guess
 };
 
 PageSource::PageSource(CrawlContext& context, bool fetchAhead)
@@ -90,6 +96,7 @@ PageSource::Entry& PageSource::Start(const std::string& address) {
           }
         }
         heldBytes_ += page.body.size();
+        if (started.guessed) guessedBytes_ += page.body.size();
         started.done = true;
         ++arrivedSinceFill_;
       });
@@ -108,20 +115,30 @@ void PageSource::FillAhead(const Ahead& ahead) {
   const int spare = pool.slotCount() - pool.busy() - (pool.slotCount() > 1 ? 1 : 0);
   const size_t free = spare > 0 ? static_cast<size_t>(spare) : 0;
   const size_t room = entries_.size() < kMostPagesAhead ? kMostPagesAhead - entries_.size() : 0;
-  size_t want = std::min(free, room);
-  if (want == 0 || heldBytes_ >= kMostBytesAhead) return;
-  // First the pages the walk is known to enter next, then any page a page fetched ahead links.
-  for (const std::string& address : ahead(want)) {
-    if (!Held(address)) Start(address);
+  const size_t wanted = std::min(free, room);
+  size_t want = wanted;
+  if (wanted == 0 || heldBytes_ >= kMostBytesAhead) return;
+  const auto roomForGuesses = [this] {
+    return guessed_ < kMostGuessedAhead && guessedBytes_ < kMostGuessedBytes;
+  };
+  const auto start = [&](const std::string& address, bool sure) {
+    Start(address).guessed = !sure;
+    if (!sure) ++guessed_;
     --want;
+  };
+  // First the pages the walk will enter next, then any page a page fetched ahead links.
+  for (const Next& next : ahead(want, roomForGuesses())) {
+    if (want == 0 || (!next.sure && !roomForGuesses())) break;
+    if (!Held(next.address)) start(next.address, next.sure);
   }
-  while (want > 0 && !frontier_.empty()) {
+  while (want > 0 && !frontier_.empty() && roomForGuesses()) {
     const std::string address = std::move(frontier_.front());
     frontier_.pop_front();
     if (Held(address) || IsVisitedPage(context_.state, address)) continue;
-    Start(address);
-    --want;
+    start(address, /*sure=*/false);
   }
+  // The requests go out now, not when the walk next waits for a page.
+  if (want < wanted) pool.Step(/*wait=*/false);
 }
 
 FetchedPage PageSource::Take(const std::string& address, const Ahead& ahead) {
@@ -135,7 +152,13 @@ FetchedPage PageSource::Take(const std::string& address, const Ahead& ahead) {
     // A page that arrived may show the walk's next pages: fetch them on the free slots.
     if (arrivedSinceFill_ > 0 && pool.HasFreeSlot()) FillAhead(ahead);
   }
+  // This page's own links lead to the walk's next pages: they go out while it is handled.
+  if (arrivedSinceFill_ > 0 && pool.HasFreeSlot()) FillAhead(ahead);
   FetchedPage page = std::move(entry.page);
+  if (entry.guessed) {
+    --guessed_;
+    if (entry.done) guessedBytes_ -= std::min(guessedBytes_, page.body.size());
+  }
   if (entry.done) {
     heldBytes_ -= std::min(heldBytes_, page.body.size());
   } else {

@@ -41,8 +41,15 @@ class PageSource {
   PageSource(const PageSource&) = delete;
   PageSource& operator=(const PageSource&) = delete;
 
-  // Gives up to `want` pages to fetch ahead, nearest first, none of them Held().
-  using Ahead = std::function<std::vector<std::string>(size_t want)>;
+  // A page to fetch ahead. `sure` when the walk enters it next once it has handled the pages
+  // held now; otherwise a guess, which may wait long to be taken (and takes room meanwhile).
+  struct Next {
+    std::string address;
+    bool sure = false;
+  };
+  // Gives up to `want` pages to fetch ahead, nearest first, none of them Held(); only a sure
+  // one unless `guesses`.
+  using Ahead = std::function<std::vector<Next>(size_t want, bool guesses)>;
 
   // Lines a request of `address` adds (If-None-Match, If-Modified-Since ...).
   void SetRequestLines(std::function<std::string(const std::string& address)> lines) {
@@ -76,6 +83,8 @@ class PageSource {
       entries_;                       // by AddressKey
   std::deque<std::string> frontier_;  // pages linked by pages fetched ahead, in arrival order
   size_t heldBytes_ = 0;              // bodies of pages fetched ahead and not yet taken
+  size_t guessed_ = 0;                // pages started on a guess and not yet taken
+  size_t guessedBytes_ = 0;           // ... and their bodies
   size_t arrivedSinceFill_ = 0;
 };
 

@@ -14,12 +14,26 @@ constexpr size_t kLinksLookedAt = 96;
 
 class Foresight {
  public:
-  Foresight(const AppState& state, const PageSource& source, size_t want)
-      : state_(state), source_(source), want_(want) {}
+  Foresight(const AppState& state, const PageSource& source, size_t want, bool guesses)
+      : state_(state), source_(source), want_(want), guesses_(guesses) {}
+
+  // The links of a page entered in thought, once it has arrived; until then, what comes after
+  // it is a guess. False once enough has been found or looked at.
+  bool ConsiderLinksOf(std::string_view page) {
+    const std::vector<std::string>* links = source_.LinksOfFetched(page);
+    if (links == nullptr) {
+      sure_ = false;
+      return true;
+    }
+    for (const std::string& link : *links) {
+      if (!Consider(link)) return false;
+    }
+    return true;
+  }
 
   // False once enough has been found or looked at.
   bool Consider(const std::string& address) {
-    if (budget_ == 0 || found_.size() >= want_) return false;
+    if (budget_ == 0 || found_.size() >= want_ || (!sure_ && !guesses_)) return false;
     --budget_;
     // Only what the walk itself would enter: a page or style sheet it may fetch (robots.txt and
     // the copy's own rules apply to what is fetched ahead as to the rest).
@@ -27,33 +41,37 @@ class Foresight {
     if (role != LinkRole::Page && role != LinkRole::StyleSheet) return true;
     if (IsVisitedPage(state_, address) || !seen_.insert(std::string(AddressKey(address))).second)
       return true;
-    if (const std::vector<std::string>* links = source_.LinksOfFetched(address)) {
-      for (const std::string& link : *links) {
-        if (!Consider(link)) return false;
-      }
+    // Entered in thought: its own links come next. A page found, or on its way, leads to pages
+    // not known yet, which come before what follows it.
+    if (!source_.Held(address)) {
+      found_.push_back({address, sure_});
+      sure_ = false;
       return true;
     }
-    if (!source_.Held(address)) found_.push_back(address);
-    return true;
+    return ConsiderLinksOf(address);
   }
 
-  std::vector<std::string> Found() { return std::move(found_); }
+  std::vector<PageSource::Next> Found() { return std::move(found_); }
 
  private:
   const AppState& state_;
   const PageSource& source_;
   const size_t want_;
+  const bool guesses_;  // else only a sure page is looked for
   size_t budget_ = kLinksLookedAt;
   std::unordered_set<std::string> seen_;  // pages entered in thought or found, by AddressKey
-  std::vector<std::string> found_;
+  std::vector<PageSource::Next> found_;
+  bool sure_ = true;  // every page so far is known
 };
 
 }  // namespace
 
-std::vector<std::string> PagesAhead(const AppState& state, const WalkLinks& table,
-                                    const std::vector<PageFrame>& stack, const PageSource& source,
-                                    size_t want) {
-  Foresight foresight(state, source, want);
+std::vector<PageSource::Next> PagesAhead(const AppState& state, const WalkLinks& table,
+                                         const std::vector<PageFrame>& stack,
+                                         const PageSource& source, std::string_view entering,
+                                         size_t want, bool guesses) {
+  Foresight foresight(state, source, want, guesses);
+  if (!foresight.ConsiderLinksOf(entering)) return foresight.Found();
   for (auto frame = stack.rbegin(); frame != stack.rend(); ++frame) {
     bool more = true;
     frame->VisitAhead(table, kLinksLookedAt, [&](const std::string& address) {

@@ -169,7 +169,7 @@ void TransferPool::AbortAll() {
   }
 }
 
-bool TransferPool::Step() {
+bool TransferPool::Step(bool wait) {
   if (pump_) pump_();
   if (stop_ && stop_()) {
     AbortAll();
@@ -211,17 +211,17 @@ bool TransferPool::Step() {
   launchDue();
   if (busy() == 0) return false;
   // A slot that came free goes back to the caller at once, to be given its next transfer.
-  if (endedInStep_) return true;
+  if (endedInStep_ || !wait) return true;
 
   // Wait for the network, but not past the moment a waiting slot is due.
-  auto wait = kWait;
+  auto longest = kWait;
   for (const Slot& slot : slots_) {
     if (slot.phase == Slot::Phase::Waiting) {
-      wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::max(slot.startAt - Clock::now(), Clock::duration::zero())));
+      longest = std::min(longest, std::chrono::duration_cast<std::chrono::milliseconds>(std::max(
+                                      slot.startAt - Clock::now(), Clock::duration::zero())));
     }
   }
-  curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+  curl_multi_poll(multi_, nullptr, 0, static_cast<int>(longest.count()), nullptr);
   return true;
 }
 

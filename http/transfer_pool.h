@@ -102,9 +102,10 @@ class TransferPool {
   void Start(PooledTransfer& transfer, Done done);
 
   // One round: the event pump, the stop check, the network work that is ready, the transfers
-  // that ended, and (unless one ended) a wait of at most 40 ms for more. False when no slot is
-  // busy.
-  bool Step();
+  // that ended, and (unless one ended, or `wait` is false) a wait of at most 40 ms for more.
+  // False when no slot is busy. Without the wait, it sends the requests of transfers just
+  // started at once.
+  bool Step(bool wait = true);
   // Steps until no slot is busy.
   void RunUntilIdle();
   // Ends every transfer at once (their outcome says aborted).
