@@ -17,8 +17,8 @@ namespace {
 constexpr size_t kMostPagesAhead = 1024;
 constexpr size_t kMostBytesAhead = 8u << 20;
 // Pages fetched on a guess (beyond a page whose links are not known yet, or linked by some page
-// fetched ahead) may take a quarter of that: a large site has more of them than the walk reaches
-// for a long time, and they must not crowd out the pages the walk is sure to enter next.
+// fetched ahead) may take three quarters of that: a large site has more of them than the walk
+// reaches for a long time, and they must not crowd out the pages the walk is sure to enter next.
 constexpr size_t kMostGuessedAhead = kMostPagesAhead * 3 / 4;
 constexpr size_t kMostGuessedBytes = kMostBytesAhead * 3 / 4;
 
