@@ -5,8 +5,8 @@
 #   - served by nginx on loopback;
 #   - served by shared/bench/delay_server.py, every answer held back 10 ms like a network.
 # Then the peak memory of harvanta on the 2 000-page site and, with --scale, the time, processor
-# time and peak memory of harvanta beside wget2 on sites of 10 000 and 100 000 pages (--scale-only:
-# only those).
+# time and peak memory of harvanta beside wget2 on sites of 10 000 and 100 000 pages, three runs
+# each and how their median times grow (--scale-only: only those).
 #
 #   bench/parallel_bench.sh [--scale|--scale-only] [runs]
 set -euo pipefail
@@ -22,7 +22,7 @@ esac
 runs=${1:-5}
 
 missing=()
-for tool in nginx wget wget2 curl hyperfine; do command -v $tool >/dev/null || missing+=($tool); done
+for tool in nginx wget wget2 curl hyperfine bc; do command -v $tool >/dev/null || missing+=($tool); done
 [[ -x /usr/bin/time ]] || missing+=(time)
 if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
@@ -104,14 +104,28 @@ echo
 memory 2000 "http://127.0.0.1:$nginx_port"
 
 if $scale; then
+  # Each copy of the larger sites three times, taking turns, and the median of each: a run on
+  # this shared machine can take half as long again as the next.
+  declare -A walls
   for pages in 10000 100000; do
     python3 "$shared/gen_site.py" "$work/site$pages" --pages "$pages" >/dev/null
     port=$((nginx_port + 2))
     BENCH_STATE_ROOT="$work" bash "$shared/serve.sh" start "$work/site$pages" "$port" >/dev/null 2>&1
-    memory "$pages" "http://127.0.0.1:$port"
-    measure "$pages" "wget2 --max-threads=5" \
-      wget2 -q --robots=off --max-threads=5 -r -l inf -np -P "$work/out/w2" "http://127.0.0.1:$port/"
+    for _ in 1 2 3; do
+      memory "$pages" "http://127.0.0.1:$port"
+      walls[harvanta$pages]+="$(cut -d' ' -f1 "$work/time.txt") "
+      measure "$pages" "wget2 --max-threads=5" \
+        wget2 -q --robots=off --max-threads=5 -r -l inf -np -P "$work/out/w2" "http://127.0.0.1:$port/"
+      walls[wget2$pages]+="$(cut -d' ' -f1 "$work/time.txt") "
+    done
     BENCH_STATE_ROOT="$work" bash "$shared/serve.sh" stop "$port" >/dev/null 2>&1
     rm -rf "$work/site$pages"
+  done
+  median() { printf '%s\n' $1 | sort -n | sed -n 2p; }
+  for name in harvanta wget2; do
+    small=$(median "${walls[${name}10000]}")
+    large=$(median "${walls[${name}100000]}")
+    echo "$name median wall: 10 000 pages $small s, 100 000 pages $large s," \
+      "$(echo "scale=1; $large / $small" | bc)x the time"
   done
 fi
