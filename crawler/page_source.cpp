@@ -111,8 +111,9 @@ void PageSource::FillAhead(const Ahead& ahead) {
   arrivedSinceFill_ = 0;
   if (!fetchAhead_ || !ahead) return;
   TransferPool& pool = context_.fetcher.Transfers();
-  // One slot is left for the page the walk will ask for next, unless it is the only one.
-  const int spare = pool.slotCount() - pool.busy() - (pool.slotCount() > 1 ? 1 : 0);
+  // Every free slot: the page the walk asks for next is among those fetched ahead (it is sure),
+  // or waits for the first slot to come free.
+  const int spare = pool.slotCount() - pool.busy();
   const size_t free = spare > 0 ? static_cast<size_t>(spare) : 0;
   const size_t room = entries_.size() < kMostPagesAhead ? kMostPagesAhead - entries_.size() : 0;
   const size_t wanted = std::min(free, room);
