@@ -116,8 +116,9 @@ CrawlOutcome CrawlPage(CrawlContext& context, std::string_view pageAddress) {
       frame.Skip();
       continue;
     }
+    const bool file = frame.NextIsFile();
     const std::string link = frame.Take(table);
-    if (RoleOf(state, link) != LinkRole::File) {
+    if (!file) {
       // A page, or a style sheet of a complete copy: both are entered and count as pages.
       if (IsVisitedPage(state, link)) continue;
       ++state.counters.pages;

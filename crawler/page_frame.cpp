@@ -21,6 +21,7 @@ PageFrame::PageFrame(const AppState& state, WalkLinks& table,
     // The table holds the form of an address it met first; the scheme of this link is kept here.
     std::uint32_t entry = static_cast<std::uint32_t>(table.Intern(link)) & kNumber;
     if (link.starts_with("https:")) entry |= kSecure;
+    if (role == LinkRole::File) entry |= kFile;
     entries_.push_back(entry);
   }
 }

@@ -31,14 +31,30 @@ class Foresight {
     return true;
   }
 
-  // False once enough has been found or looked at.
+  // A link of a page fetched ahead. False once enough has been found or looked at.
   bool Consider(const std::string& address) {
-    if (budget_ == 0 || found_.size() >= want_ || (!sure_ && !guesses_)) return false;
+    if (!Going()) return false;
     --budget_;
     // Only what the walk itself would enter: a page or style sheet it may fetch (robots.txt and
     // the copy's own rules apply to what is fetched ahead as to the rest).
     const LinkRole role = RoleOf(state_, address);
     if (role != LinkRole::Page && role != LinkRole::StyleSheet) return true;
+    return Enter(address);
+  }
+
+  // A link of a frame that the walk will enter, if it is not entered by then.
+  bool ConsiderPage(const std::string& address) {
+    if (!Going()) return false;
+    --budget_;
+    return Enter(address);
+  }
+
+  std::vector<PageSource::Next> Found() { return std::move(found_); }
+
+ private:
+  bool Going() const { return budget_ > 0 && found_.size() < want_ && (sure_ || guesses_); }
+
+  bool Enter(const std::string& address) {
     if (IsVisitedPage(state_, address) || !seen_.insert(std::string(AddressKey(address))).second)
       return true;
     // Entered in thought: its own links come next. A page found, or on its way, leads to pages
@@ -51,9 +67,6 @@ class Foresight {
     return ConsiderLinksOf(address);
   }
 
-  std::vector<PageSource::Next> Found() { return std::move(found_); }
-
- private:
   const AppState& state_;
   const PageSource& source_;
   const size_t want_;
@@ -75,7 +88,7 @@ std::vector<PageSource::Next> PagesAhead(const AppState& state, const WalkLinks&
   for (auto frame = stack.rbegin(); frame != stack.rend(); ++frame) {
     bool more = true;
     frame->VisitAhead(table, kLinksLookedAt, [&](const std::string& address) {
-      more = foresight.Consider(address);
+      more = foresight.ConsiderPage(address);
       return more;
     });
     if (!more) break;
