@@ -1,6 +1,7 @@
 #include "crawler/walk_ahead.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
 
 #include "crawler/crawl_scope.h"
 #include "crawler/site_address.h"
@@ -54,9 +55,17 @@ class Foresight {
  private:
   bool Going() const { return budget_ > 0 && found_.size() < want_ && (sure_ || guesses_); }
 
+  // Pages are told apart by the hash of their key: two that shared one would only make the
+  // guess less good, and a look ahead sees at most a few dozen.
+  bool FirstSeen(std::string_view address) {
+    const size_t hash = std::hash<std::string_view>()(AddressKey(address));
+    if (std::find(seen_.begin(), seen_.end(), hash) != seen_.end()) return false;
+    seen_.push_back(hash);
+    return true;
+  }
+
   bool Enter(const std::string& address) {
-    if (IsVisitedPage(state_, address) || !seen_.insert(std::string(AddressKey(address))).second)
-      return true;
+    if (IsVisitedPage(state_, address) || !FirstSeen(address)) return true;
     // Entered in thought: its own links come next. A page found, or on its way, leads to pages
     // not known yet, which come before what follows it.
     if (!source_.Held(address)) {
@@ -72,7 +81,7 @@ class Foresight {
   const size_t want_;
   const bool guesses_;  // else only a sure page is looked for
   size_t budget_ = kLinksLookedAt;
-  std::unordered_set<std::string> seen_;  // pages entered in thought or found, by AddressKey
+  std::vector<size_t> seen_;  // pages entered in thought or found, by FirstSeen
   std::vector<PageSource::Next> found_;
   bool sure_ = true;  // every page so far is known
 };
