@@ -47,7 +47,7 @@ struct FileBody::OnDisk {
       if (!madeFolders.empty()) fd = open(temp.c_str(), flags | O_CLOEXEC, 0644);
     }
     if (fd < 0) failed = true;
-    size = append && kept > 0 ? kept : 0;
+    size = append ? kept : 0;
     return fd >= 0;
   }
 
@@ -117,10 +117,6 @@ std::uint64_t FileBody::kept() const {
 
 void FileBody::Continue(bool rest) {
   disk_->append = rest && disk_->kept > 0;
-}
-
-const std::filesystem::path& FileBody::target() const {
-  return disk_->target;
 }
 
 void FileBody::Hand(std::string piece) {

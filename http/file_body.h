@@ -57,8 +57,6 @@ class FileBody {
   // thread: before Finish returns without a writer, with the writer's finished jobs otherwise.
   void Finish(bool whole, Ended ended = {});
 
-  const std::filesystem::path& target() const;
-
  private:
   struct OnDisk;
   void Hand(std::string piece);
