@@ -43,6 +43,12 @@ struct UpdateCounts {
   int changed = 0;
   int unchanged = 0;
   int failed = 0;
+
+  // Counts a page or file that was fetched again: failed when it could not be written, else
+  // changed when a copy was there before and added when not.
+  void CountWritten(bool written, bool hadCopy) {
+    ++(!written ? failed : hadCopy ? changed : added);
+  }
 };
 
 // The name of the folder, below the program's folder, that holds every task's copy.

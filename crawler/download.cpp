@@ -202,15 +202,7 @@ class Download {
 
   // The file is in place (or not).
   void Ended(FileJob& file, bool whole, std::uint64_t size) {
-    if (state_.mode == RunMode::Update) {
-      if (!whole) {
-        ++state_.updateCounts.failed;
-      } else if (file.hadCopy) {
-        ++state_.updateCounts.changed;
-      } else {
-        ++state_.updateCounts.added;
-      }
-    }
+    if (state_.mode == RunMode::Update) state_.updateCounts.CountWritten(whole, file.hadCopy);
     Note(file, whole ? EntryState::Done : EntryState::Failed, /*keepValidators=*/!whole, size);
     End(file, whole);
   }

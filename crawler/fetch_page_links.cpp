@@ -50,12 +50,18 @@ EntryRecord DoneEntry(const CrawlContext& context, std::string_view pageAddress,
   return entry;
 }
 
+// Notes what became of a page and tells the walk.
+void Tell(CrawlContext& context, const EntryRecord& entry, PageOutcome outcome,
+          const PageEnded& ended) {
+  Note(context, entry);
+  if (ended) ended(outcome);
+}
+
 // Tells what became of a page that needs no writing, after the pages saved before it.
 void TellInTurn(CrawlContext& context, EntryRecord entry, PageOutcome outcome,
                 const PageEnded& ended) {
   PostOrRun(context.diskWriter, {}, [&context, entry = std::move(entry), outcome, ended] {
-    Note(context, entry);
-    if (ended) ended(outcome);
+    Tell(context, entry, outcome, ended);
   });
 }
 
@@ -120,18 +126,12 @@ void SavePageLinks(CrawlContext& context, std::string_view pageAddress, FetchedP
         result->written = WriteFileCreatingFolders(*target, text);
       },
       [&context, result, done = std::move(done), update, ended] {
-        UpdateCounts& counts = context.state.updateCounts;
-        if (update) {
-          if (!result->written) {
-            ++counts.failed;
-          } else if (result->hadCopy) {
-            ++counts.changed;
-          } else {
-            ++counts.added;
-          }
+        if (update) context.state.updateCounts.CountWritten(result->written, result->hadCopy);
+        if (result->written) {
+          Tell(context, done, PageOutcome::Saved, ended);
+        } else {
+          Tell(context, FailedEntry(done.address), PageOutcome::NotWritten, ended);
         }
-        Note(context, result->written ? done : FailedEntry(done.address));
-        if (ended) ended(result->written ? PageOutcome::Saved : PageOutcome::NotWritten);
       },
       bytes);
 }
