@@ -17,14 +17,6 @@ std::int64_t Now() {
       .count();
 }
 
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool IsIpAddress(std::string_view host) {
   return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
     return (c >= '0' && c <= '9') || c == '.' || c == ':';
@@ -60,7 +52,7 @@ bool CookieStore::Store(std::string_view host, std::string_view requestPath, std
                         std::string_view data) {
   name = TrimSpacesAndTabs(name);
   if (name.empty()) return false;
-  const std::string lowHost = Lowered(host);
+  const std::string lowHost = ToLowerAscii(host);
 
   Cookie cookie;
   cookie.name = std::string(name);
@@ -77,7 +69,7 @@ bool CookieStore::Store(std::string_view host, std::string_view requestPath, std
     semicolon = data.find(';');
     std::string_view attribute = data.substr(0, semicolon);
     size_t equals = attribute.find('=');
-    std::string attrName = Lowered(TrimSpacesAndTabs(attribute.substr(0, equals)));
+    std::string attrName = ToLowerAscii(TrimSpacesAndTabs(attribute.substr(0, equals)));
     std::string_view attrValue = equals == std::string_view::npos
                                      ? std::string_view()
                                      : TrimSpacesAndTabs(attribute.substr(equals + 1));
@@ -99,7 +91,7 @@ bool CookieStore::Store(std::string_view host, std::string_view requestPath, std
     } else if (attrName == "domain") {
       std::string_view domain = attrValue;
       if (!domain.empty() && domain.front() == '.') domain.remove_prefix(1);
-      domainAttribute = Lowered(domain);
+      domainAttribute = ToLowerAscii(domain);
     } else if (attrName == "path") {
       if (!attrValue.empty() && attrValue.front() == '/') cookie.path = std::string(attrValue);
     } else if (attrName == "secure") {
@@ -132,7 +124,7 @@ bool CookieStore::StoreCookie(const CookieEntry& entry) {
   Cookie cookie;
   cookie.name = std::string(name);
   cookie.value = entry.value;
-  cookie.domain = Lowered(domain);
+  cookie.domain = ToLowerAscii(domain);
   cookie.path = entry.path;
   cookie.secure = entry.secure;
   cookie.expires = entry.expires;
@@ -185,7 +177,7 @@ bool CookieStore::StoreHeader(std::string_view host, std::string_view requestPat
 
 std::string CookieStore::CookieText(std::string_view host, std::string_view path,
                                     bool secure) const {
-  const std::string lowHost = Lowered(host);
+  const std::string lowHost = ToLowerAscii(host);
   std::string requestPath(path.substr(0, path.find_first_of("?#")));
   if (requestPath.empty()) requestPath.push_back('/');
   const std::int64_t now = Now();

@@ -168,7 +168,7 @@ void HttpExchange::Prepare(CURL* easy) {
                                  request_.options.extraHeaders;
   headerList_.reset(HopHeaders(headerText,
                                cookies_.CookieText(target.host, target.path, target.secure),
-                               post && request_.postData.empty()));
+                               post && !postsData));
   const bool viaProxy = !request_.proxy.empty() && !target.secure;
   url_ = std::string(target.secure ? "https://" : "http://") + target.host + ":" +
          std::to_string(target.port) + "/";

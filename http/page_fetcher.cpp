@@ -24,10 +24,10 @@ bool ContainsNoCase(std::string_view text, std::string_view what) {
   return FindIgnoringAsciiCase(text, what) != std::string_view::npos;
 }
 
-std::string_view Trim(std::string_view text, const char* blanks = " ") {
-  size_t first = text.find_first_not_of(blanks);
+std::string_view TrimSpaces(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The part of an address the connection is made to: after "http://", up to the next "/".
@@ -251,7 +251,7 @@ std::optional<ExchangeRequest> PageFetcher::BuildRequest(std::string_view addres
   request.headers = headers;
   if (request.post && !postData.empty()) headers += PostHeaderLines(postData);
   request.postData = std::string(postData);
-  request.proxy = std::string(Trim(proxy, " \t"));
+  request.proxy = std::string(TrimSpacesAndTabs(proxy));
   request.options.bodyLimit = bodyLimit_;
   return request;
 }
@@ -329,7 +329,7 @@ std::string PageFetcher::GetCookie(std::string_view address, std::string_view na
   std::string_view rest = text;
   while (!rest.empty()) {
     size_t end = rest.find(';');
-    std::string_view pair = Trim(rest.substr(0, end));
+    std::string_view pair = TrimSpaces(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     size_t equals = pair.find('=');
     if (equals != std::string_view::npos && EqualsIgnoringAsciiCase(pair.substr(0, equals), name))

@@ -12,42 +12,32 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 bool IsLeadByte(unsigned char c) {
   return c >= 0x81 && c <= 0xFE;
 }
 
 // The name of a section line ("[name]", blanks allowed around), or nothing.
 std::optional<std::string_view> SectionNameOf(std::string_view line) {
-  line = Trim(line);
+  line = TrimSpacesAndTabs(line);
   if (line.empty() || line.front() != '[') return std::nullopt;
   size_t close = line.rfind(']');
   if (close == npos || close == 0) return std::nullopt;
-  return Trim(line.substr(1, close - 1));
+  return TrimSpacesAndTabs(line.substr(1, close - 1));
 }
 
 // The key of a "key=value" line, or nothing for other lines.
 std::optional<std::string_view> KeyOf(std::string_view line) {
-  std::string_view trimmed = Trim(line);
+  std::string_view trimmed = TrimSpacesAndTabs(line);
   if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') return std::nullopt;
   size_t eq = line.find('=');
   if (eq == npos) return std::nullopt;
-  return Trim(line.substr(0, eq));
+  return TrimSpacesAndTabs(line.substr(0, eq));
 }
 
 // The value of a "key=value" line: blanks around it removed, then one pair of
 // enclosing double quotes, as the Windows profile functions read it.
 std::string_view ValueOf(std::string_view line) {
-  std::string_view value = Trim(line.substr(line.find('=') + 1));
+  std::string_view value = TrimSpacesAndTabs(line.substr(line.find('=') + 1));
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
     value = value.substr(1, value.size() - 2);
   }
@@ -113,8 +103,8 @@ size_t PrivateProfile::FindKey(size_t body, std::string_view key) const {
 
 std::string PrivateProfile::GetString(std::string_view section, std::string_view key,
                                       std::string_view fallback) const {
-  section = Trim(section);
-  key = Trim(key);
+  section = TrimSpacesAndTabs(section);
+  key = TrimSpacesAndTabs(key);
   size_t body = FindSectionBody(section);
   if (body == npos) return std::string(fallback);
   size_t line = FindKey(body, key);
@@ -123,24 +113,24 @@ std::string PrivateProfile::GetString(std::string_view section, std::string_view
 }
 
 bool PrivateProfile::HasKey(std::string_view section, std::string_view key) const {
-  size_t body = FindSectionBody(Trim(section));
-  return body != npos && FindKey(body, Trim(key)) != npos;
+  size_t body = FindSectionBody(TrimSpacesAndTabs(section));
+  return body != npos && FindKey(body, TrimSpacesAndTabs(key)) != npos;
 }
 
 bool PrivateProfile::WriteString(std::string_view section, std::string_view key,
                                  std::string_view value) {
-  section = Trim(section);
-  key = Trim(key);
+  section = TrimSpacesAndTabs(section);
+  key = TrimSpacesAndTabs(key);
   if (section.empty() || key.empty()) return false;
   if (HoldsLineBreakOrZero(section) || HoldsLineBreakOrZero(key) || HoldsLineBreakOrZero(value))
     return false;
   if (section.find(']') != npos || key.find('=') != npos) return false;
   if (key.front() == ';' || key.front() == '[') return false;
 
-  std::string line = std::string(key) + "=" + std::string(Trim(value));
+  std::string line = std::string(key) + "=" + std::string(TrimSpacesAndTabs(value));
   size_t body = FindSectionBody(section);
   if (body == npos) {
-    if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
+    if (!lines_.empty() && !TrimSpacesAndTabs(lines_.back()).empty()) lines_.emplace_back();
     lines_.push_back("[" + std::string(section) + "]");
     lines_.push_back(std::move(line));
     return true;
@@ -153,7 +143,7 @@ bool PrivateProfile::WriteString(std::string_view section, std::string_view key,
   // After the section's last non-blank line, so blank separators stay last.
   size_t insert = body;
   for (size_t i = body; i < lines_.size() && !SectionNameOf(lines_[i]); ++i) {
-    if (!Trim(lines_[i]).empty()) insert = i + 1;
+    if (!TrimSpacesAndTabs(lines_[i]).empty()) insert = i + 1;
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert), std::move(line));
   return true;
