@@ -12,10 +12,6 @@ namespace {
 
 constexpr size_t kBlockSize = 256 * 1024;
 
-size_t HashOf(std::string_view key) {
-  return std::hash<std::string_view>{}(key);
-}
-
 }  // namespace
 
 std::string_view AddressList::Store(std::string_view address) {

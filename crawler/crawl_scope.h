@@ -17,6 +17,11 @@ enum class LinkRole { Skip, Page, StyleSheet, File };
 
 LinkRole RoleOf(const AppState& state, std::string_view address);
 
+// True for what the walk enters: a page, or a style sheet of a complete copy.
+inline bool WalkEnters(LinkRole role) {
+  return role == LinkRole::Page || role == LinkRole::StyleSheet;
+}
+
 // True when a file passes the filter by its name (its kind and the patterns; the size is only
 // known when it arrives).
 bool PassesFilter(const FileFilter& filter, std::string_view address);

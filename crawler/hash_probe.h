@@ -4,9 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace harvanta {
+
+inline size_t HashOf(std::string_view key) {
+  return std::hash<std::string_view>{}(key);
+}
 
 inline std::uint32_t HashTag(size_t hash) {
   return static_cast<std::uint32_t>(hash >> 32);

@@ -11,10 +11,6 @@
 namespace harvanta {
 namespace {
 
-size_t HashOf(std::string_view key) {
-  return std::hash<std::string_view>{}(key);
-}
-
 // The address of a page line, still escaped: enough to find the line again.
 std::string_view RawAddressOf(std::string_view line) {
   const size_t tab = line.rfind('\t');

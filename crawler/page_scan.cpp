@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "crawler/crawl_scope.h"
 #include "crawler/extract_links.h"
@@ -79,9 +80,13 @@ ScannedPage ScanPage(const AppState& state, std::string_view body, std::string_v
 }
 
 std::vector<std::string> LinksOfPage(const AppState& state, std::string_view body,
-                                     std::string_view pageAddress, std::string_view contentType) {
+                                     std::string_view pageAddress, std::string_view contentType,
+                                     std::optional<ScannedPage>* scan) {
   if (!state.options.complete) return ExtractLinks(body, pageAddress);
-  return AddressesOf(ScanPage(state, body, pageAddress, contentType));
+  ScannedPage scanned = ScanPage(state, body, pageAddress, contentType);
+  std::vector<std::string> links = AddressesOf(scanned);
+  if (scan != nullptr) *scan = std::move(scanned);
+  return links;
 }
 
 std::vector<std::string> AddressesOf(const ScannedPage& scanned) {

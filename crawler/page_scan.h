@@ -38,8 +38,10 @@ ScannedPage ScanPage(const AppState& state, std::string_view body, std::string_v
 // The addresses of a scan's links, in order (duplicates kept).
 std::vector<std::string> AddressesOf(const ScannedPage& scanned);
 
-// The addresses the walk goes through, in order (duplicates kept).
+// The addresses the walk goes through, in order (duplicates kept). The scan of a complete
+// copy's page goes to `scan` when one is given, for rewriting the page later.
 std::vector<std::string> LinksOfPage(const AppState& state, std::string_view body,
-                                     std::string_view pageAddress, std::string_view contentType);
+                                     std::string_view pageAddress, std::string_view contentType,
+                                     std::optional<ScannedPage>* scan = nullptr);
 
 }  // namespace harvanta

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "crawler/crawl_scope.h"
-#include "crawler/extract_links.h"
 #include "crawler/fetch_page_links.h"
 #include "crawler/page_scan.h"
 #include "crawler/site_address.h"
@@ -79,19 +78,12 @@ PageSource::Entry& PageSource::Start(const std::string& address) {
         page.finalAddress = started.exchange->FinalAddress();
         page.response = started.exchange->response();
         if (page.report.Succeeded()) {
-          if (context_.state.options.complete) {
-            page.scanned =
-                ScanPage(context_.state, page.body, page.finalAddress, page.response.contentType);
-            page.links = AddressesOf(*page.scanned);
-          } else {
-            page.links = ExtractLinks(page.body, page.finalAddress);
-          }
+          page.links = LinksOfPage(context_.state, page.body, page.finalAddress,
+                                   page.response.contentType, &page.scanned);
           // Every page of the site it links will be entered some time: worth fetching ahead.
           for (const std::string& link : page.links) {
             if (frontier_.size() >= kMostPagesAhead) break;
-            const LinkRole role = RoleOf(context_.state, link);
-            if ((role == LinkRole::Page || role == LinkRole::StyleSheet) &&
-                !IsVisitedPage(context_.state, link))
+            if (WalkEnters(RoleOf(context_.state, link)) && !IsVisitedPage(context_.state, link))
               frontier_.push_back(link);
           }
         }

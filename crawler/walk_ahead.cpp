@@ -38,8 +38,7 @@ class Foresight {
     --budget_;
     // Only what the walk itself would enter: a page or style sheet it may fetch (robots.txt and
     // the copy's own rules apply to what is fetched ahead as to the rest).
-    const LinkRole role = RoleOf(state_, address);
-    if (role != LinkRole::Page && role != LinkRole::StyleSheet) return true;
+    if (!WalkEnters(RoleOf(state_, address))) return true;
     return Enter(address);
   }
 
