@@ -86,9 +86,6 @@ int main(int argc, char** argv) {
   const bool again = !options->taskFolder.empty();
   std::optional<TaskRecord> record;  // the summary of the task's record, for continue and update
   std::filesystem::path folder;
-  const Installation installation = DescribeInstallation(ProgramFolder());
-  const SettingsFile settings = SettingsFile::Read(installation.programFolder / kSettingsFileName,
-                                                   installation.userSettingsFile);
   if (again) {
     // The task as its folder recorded it: name, start address, kind and options; then what the
     // command line sets anew (a login is never recorded).
@@ -124,6 +121,9 @@ int main(int argc, char** argv) {
     // An address that cannot be opened at all still runs the analysis, which says so and writes
     // nothing: the task name does not matter then.
     // The settings file's options first, then what the command line sets.
+    const Installation installation = DescribeInstallation(ProgramFolder());
+    const SettingsFile settings = SettingsFile::Read(installation.programFolder / kSettingsFileName,
+                                                     installation.userSettingsFile);
     state.options = TaskOptionsFor(*options, settings, ProcessEnvironment);
     state.projectRoot = ProjectRootFor(options->projectRoot, installation);
   }
