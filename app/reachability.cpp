@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 
+#include "http/http_exchange.h"
+
 namespace harvanta {
 
 namespace {
@@ -41,7 +43,7 @@ int TestReachability(const std::string& address, std::chrono::milliseconds timeo
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancelled);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
+  curl_easy_setopt(h, CURLOPT_USERAGENT, kExchangeAgent);
   const CURLcode result = curl_easy_perform(h);
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
