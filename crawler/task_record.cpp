@@ -138,15 +138,17 @@ void WriteLines(const TaskRecord& record, const std::function<void(std::string_v
   for (const std::string& chunk : record.pageLines_) sink(chunk);
 }
 
-void TaskRecord::AppendPageLine(std::string_view line) {
+void TaskRecord::AppendPageLine(std::string_view line, bool newline) {
   // In chunks of a fixed size: a text that doubled as it grew would hold twice its size for a
   // moment, and often half again for good.
   constexpr size_t kChunk = 1 << 20;
-  if (pageLines_.empty() || pageLines_.back().size() + line.size() > kChunk) {
+  const size_t size = line.size() + (newline ? 1 : 0);
+  if (pageLines_.empty() || pageLines_.back().size() + size > kChunk) {
     pageLines_.emplace_back();
-    pageLines_.back().reserve(std::max(kChunk, line.size()));
+    pageLines_.back().reserve(std::max(kChunk, size));
   }
   pageLines_.back() += line;
+  if (newline) pageLines_.back() += '\n';
 }
 
 void TaskRecord::AddPage(const EntryRecord& entry) {
@@ -226,7 +228,7 @@ std::string TaskRecordText(const TaskRecord& record) {
 
 void TaskRecord::ReadLine(std::string_view line) {
   if (line.starts_with("page\t")) {
-    AppendPageLine(std::string(line) + '\n');
+    AppendPageLine(line, /*newline=*/true);
     return;
   }
   const std::vector<std::string> f = SplitFields(line);

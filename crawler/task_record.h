@@ -94,7 +94,8 @@ struct TaskRecord {
   std::unordered_map<std::string_view, size_t> fileIndex_;
   // Page lines, in chunks of about a megabyte.
   std::vector<std::string> pageLines_;
-  void AppendPageLine(std::string_view line);
+  // Appends to the page lines, and a line end after `line` when `newline`.
+  void AppendPageLine(std::string_view line, bool newline = false);
   // Takes in one line of a record's text (without its line end).
   void ReadLine(std::string_view line);
   // The record of a task folder; with `summaryOnly`, up to its first page or file.
