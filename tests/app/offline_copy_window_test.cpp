@@ -35,8 +35,7 @@ TEST_F(OfflineCopyWindowTest, TheWizardsOfflineOptionMakesACopyThatLeadsToItsOwn
     EXPECT_FALSE(wizard->completeCopyOption()->isChecked());  // off until asked for
     wizard->completeCopyOption()->setChecked(true);
     wizard->staticNameEdit()->setText(QStringLiteral("offline"));
-    wizard->staticAddressEdit()->setText(
-        QString::fromStdString("http://127.0.0.1:" + std::to_string(site.port()) + "/"));
+    wizard->staticAddressEdit()->setText(QString::fromStdString(Url("/")));
     wizard->forwardButton(NewTaskWizard::kStaticPage)->click();
   });
   button(Button::kNewTask)->trigger();
