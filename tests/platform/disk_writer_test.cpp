@@ -47,6 +47,22 @@ TEST(DiskWriter, WorksInOrderElsewhereAndTellsInOrderOnTheCallersThreadWhenAsked
   EXPECT_FALSE(toldElsewhere);
 }
 
+TEST(DiskWriter, AFewJobsGetDoneWithoutAnyoneWaitingForThem) {
+  // Fewer jobs than a batch: the writer is woken for them once they have waited a moment, when
+  // the caller next asks for what is done, not only when it waits or finishes.
+  DiskWriter writer;
+  std::atomic<bool> worked{false};
+  bool told = false;
+  writer.Post([&] { worked = true; }, [&] { told = true; });
+  const auto until = std::chrono::steady_clock::now() + 2s;
+  while (!told && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(1ms);
+    writer.RunFinished();
+  }
+  EXPECT_TRUE(worked);
+  EXPECT_TRUE(told);
+}
+
 TEST(DiskWriter, PostingWaitsWhileTooManyBytesWait) {
   DiskWriter writer(/*queuedByteLimit=*/100);
   std::promise<void> release;
