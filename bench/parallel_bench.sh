@@ -93,9 +93,12 @@ measure() {  # pages label command...
   rm -rf "$work/out"
   mkdir -p "$work/out"
   sync
+  local status=0 note=""
   (cd "$work/out" && /usr/bin/time -f "%e s, %U+%S s processor, %M KiB" -o "$work/time.txt" "$@" \
-    >/dev/null 2>&1) || true
-  echo "$label, $pages pages: $(cat "$work/time.txt") (wall, user+system, peak resident)"
+    >/dev/null 2>"$work/err.txt") || status=$?
+  # A run that failed says so: its time is not that of a whole copy.
+  ((status == 0)) || note=" [exit status $status: $(tail -1 "$work/err.txt")]"
+  echo "$label, $pages pages: $(tail -1 "$work/time.txt")$note (wall, user+system, peak resident)"
 }
 memory() {  # pages origin
   measure "$1" "harvanta copy" "$harvanta" copy "$2/" --task h --root "$work/out/h"
@@ -113,10 +116,10 @@ if $scale; then
     BENCH_STATE_ROOT="$work" bash "$shared/serve.sh" start "$work/site$pages" "$port" >/dev/null 2>&1
     for _ in 1 2 3; do
       memory "$pages" "http://127.0.0.1:$port"
-      walls[harvanta$pages]+="$(cut -d' ' -f1 "$work/time.txt") "
+      walls[harvanta$pages]+="$(tail -1 "$work/time.txt" | cut -d' ' -f1) "
       measure "$pages" "wget2 --max-threads=5" \
         wget2 -q --robots=off --max-threads=5 -r -l inf -np -P "$work/out/w2" "http://127.0.0.1:$port/"
-      walls[wget2$pages]+="$(cut -d' ' -f1 "$work/time.txt") "
+      walls[wget2$pages]+="$(tail -1 "$work/time.txt" | cut -d' ' -f1) "
     done
     BENCH_STATE_ROOT="$work" bash "$shared/serve.sh" stop "$port" >/dev/null 2>&1
     rm -rf "$work/site$pages"
