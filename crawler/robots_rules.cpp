@@ -1,16 +1,10 @@
 #include "crawler/robots_rules.h"
 
 #include "platform/ascii_case.h"
+#include "textutil/url_escape.h"
 
 namespace harvanta {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 bool IsUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -24,13 +18,6 @@ bool IsUnreserved(unsigned char c) {
 bool KeptAsWritten(char c, bool inQuery) {
   std::string_view kept = inQuery ? "!&'()+,;=[]#" : "!&'()+,;=[]#:/@";
   return kept.find(c) != std::string_view::npos;
-}
-
-void AppendEscaped(unsigned char c, std::string& out) {
-  const char* digits = "0123456789ABCDEF";
-  out += '%';
-  out += digits[c >> 4];
-  out += digits[c & 15];
 }
 
 // Appends `text` in the form rules and paths are compared in: escapes of unreserved characters
@@ -47,7 +34,7 @@ void AppendCanonical(std::string_view text, bool& inQuery, std::string& out) {
       if (IsUnreserved(decoded)) {
         out += static_cast<char>(decoded);
       } else {
-        AppendEscaped(decoded, out);
+        AppendEscaped(out, decoded);
       }
       i += 2;
     } else if (c == '?' && !inQuery) {
@@ -56,7 +43,7 @@ void AppendCanonical(std::string_view text, bool& inQuery, std::string& out) {
     } else if (IsUnreserved(c) || KeptAsWritten(static_cast<char>(c), inQuery)) {
       out += static_cast<char>(c);
     } else {
-      AppendEscaped(c, out);
+      AppendEscaped(out, c);
     }
   }
 }

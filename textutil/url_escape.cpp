@@ -7,12 +7,6 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void AppendEscaped(std::string& out, unsigned char byte) {
-  out.push_back('%');
-  out.push_back(kHexDigits[byte >> 4]);
-  out.push_back(kHexDigits[byte & 0x0F]);
-}
-
 bool IsPercentSafe(unsigned char c) {
   return c == '*' || c == ',' || c == '-' || c == '.' || c == '/' || (c >= '0' && c <= '9') ||
          c == '@' || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
@@ -25,14 +19,20 @@ bool IsQueryEscaped(unsigned char c) {
          (c >= 0x7B && c <= 0x7E) || c == '\r' || c == '\n' || c == '\t';
 }
 
+}  // namespace
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+  out.push_back('%');
+  out.push_back(kHexDigits[byte >> 4]);
+  out.push_back(kHexDigits[byte & 0x0F]);
+}
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
-
-}  // namespace
 
 std::string PercentEscape(std::string_view text) {
   std::string out;

@@ -6,6 +6,12 @@
 
 namespace harvanta {
 
+// Appends `byte` as "%XX" (upper-case digits).
+void AppendEscaped(std::string& out, unsigned char byte);
+
+// The value of a hexadecimal digit (either letter case); -1 for any other character.
+int HexValue(char c);
+
 // Escapes every byte outside * , - . / 0-9 @ A-Z _ a-z as "%XX".
 std::string PercentEscape(std::string_view text);
 
